@@ -1,0 +1,40 @@
+#pragma once
+// One row of cells that a view fills before writing it to the screen.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "system/screen_buffer.h"
+
+namespace xot {
+
+class DrawBuffer {
+ public:
+  static constexpr int kMaxWidth = 1024;
+
+  Cell* data() { return cells_.data(); }
+  const Cell* data() const { return cells_.data(); }
+  Cell& operator[](int i) { return cells_[i]; }
+  const Cell& operator[](int i) const { return cells_[i]; }
+
+  // Each returns the number of cells written; writes are clipped to kMaxWidth.
+  // Fills count cells from indent with c (attr 0 keeps the attributes already there).
+  int moveChar(int indent, uint8_t c, uint8_t attr, int count);
+  // Copies str from indent (attr 0 keeps the attributes already there).
+  int moveStr(int indent, std::string_view str, uint8_t attr);
+  // Copies str, toggling between the low byte of attrs and its high byte at each '~'.
+  int moveCStr(int indent, std::string_view str, uint16_t attrs);
+  // Copies count characters of source.
+  int moveBuf(int indent, const uint8_t* source, uint8_t attr, int count);
+  void putChar(int indent, uint8_t c) { if (indent >= 0 && indent < kMaxWidth) cells_[indent].ch = c; }
+  void putAttribute(int indent, uint8_t a) { if (indent >= 0 && indent < kMaxWidth) cells_[indent].attr = a; }
+
+ private:
+  std::array<Cell, kMaxWidth> cells_{};
+};
+
+// Length of a string without its '~' markers.
+int cstrLen(std::string_view str);
+
+}  // namespace xot
