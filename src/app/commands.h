@@ -1,0 +1,201 @@
+#pragma once
+// The application's vocabulary: its commands and help contexts, the hints, the menu tree and
+// status-line definitions (as plain data that the application turns into views), the three
+// application palettes, the window-number pool and the start-up parameters.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/backend.h"
+
+namespace xot {
+
+// ---- Commands of the application (the framework's and the editor's are in event.h) ----
+constexpr uint16_t cmdCloseAll = 37;
+constexpr uint16_t cmdShowClipboard = 100;
+constexpr uint16_t cmdToggleVideo = 101;
+constexpr uint16_t cmdZoomAll = 102;
+constexpr uint16_t cmdMaximizeAll = 103;
+constexpr uint16_t cmdAsciiChart = 1000;
+constexpr uint16_t cmdAbout = 1001;
+constexpr uint16_t cmdMouseSettings = 1003;
+constexpr uint16_t cmdColors = 1004;
+constexpr uint16_t cmdRetrieveDesktop = 1005;
+constexpr uint16_t cmdSaveDesktop = 1006;
+constexpr uint16_t cmdCalendar = 1007;
+constexpr uint16_t cmdHelp = 1008;
+constexpr uint16_t cmdCalculator = 1009;
+constexpr uint16_t cmdChangeDirectory = 1010;
+constexpr uint16_t cmdVantorReference = 1011;
+constexpr uint16_t cmdPellucorReference = 1012;
+constexpr uint16_t cmdCombinedReference = 1013;
+constexpr uint16_t cmdNew = 1015;
+constexpr uint16_t cmdOpen = 1016;
+
+// ---- Help contexts ----
+constexpr uint16_t ctxSystemMenu = 1000;
+constexpr uint16_t ctxAsciiChart = 1001;
+constexpr uint16_t ctxCalculator = 1002;
+constexpr uint16_t ctxCalendar = 1003;
+constexpr uint16_t ctxFileMenu = 1004;
+constexpr uint16_t ctxOpen = 1005;
+constexpr uint16_t ctxNew = 1006;
+constexpr uint16_t ctxSave = 1007;
+constexpr uint16_t ctxSaveAs = 1008;
+constexpr uint16_t ctxSaveAll = 1009;
+constexpr uint16_t ctxChangeDirectory = 1010;
+constexpr uint16_t ctxDosShell = 1011;
+constexpr uint16_t ctxExit = 1012;
+constexpr uint16_t ctxChangeDirectoryDialog = 1019;
+constexpr uint16_t ctxEditMenu = 1020;
+constexpr uint16_t ctxUndo = 1021;
+constexpr uint16_t ctxCut = 1022;
+constexpr uint16_t ctxCopy = 1023;
+constexpr uint16_t ctxPaste = 1024;
+constexpr uint16_t ctxShowClipboard = 1025;
+constexpr uint16_t ctxClear = 1026;
+constexpr uint16_t ctxSearchMenu = 1027;
+constexpr uint16_t ctxFind = 1028;
+constexpr uint16_t ctxReplace = 1029;
+constexpr uint16_t ctxSearchAgain = 1030;
+constexpr uint16_t ctxWindowMenu = 1031;
+constexpr uint16_t ctxResize = 1032;
+constexpr uint16_t ctxZoom = 1033;
+constexpr uint16_t ctxZoomAll = 1034;
+constexpr uint16_t ctxMaximizeAll = 1035;
+constexpr uint16_t ctxTile = 1036;
+constexpr uint16_t ctxCascade = 1037;
+constexpr uint16_t ctxNext = 1038;
+constexpr uint16_t ctxPrevious = 1039;
+constexpr uint16_t ctxClose = 1040;
+constexpr uint16_t ctxCloseAll = 1041;
+constexpr uint16_t ctxToggleVideo = 1042;
+constexpr uint16_t ctxDefaultMenu = 1043;
+constexpr uint16_t ctxMouseSettings = 1044;
+constexpr uint16_t ctxColors = 1045;
+constexpr uint16_t ctxSaveDesktop = 1046;
+constexpr uint16_t ctxRetrieveDesktop = 1047;
+constexpr uint16_t ctxMouseDialog = 1048;
+constexpr uint16_t ctxColorsDialog = 1049;
+constexpr uint16_t ctxReferenceMenu = 1050;
+constexpr uint16_t ctxVantorReference = 1051;
+constexpr uint16_t ctxPellucorReference = 1052;
+constexpr uint16_t ctxCombinedReference = 1053;
+
+// The status line's hint for a help context; empty for every context without one.
+std::string hintFor(uint16_t helpCtx);
+
+// ---- Menu tree and status line, as data ----
+struct MenuItemDef {
+  std::string text;   // empty: a separator
+  std::string label;  // key label shown at the right
+  uint16_t keyCode = 0;
+  uint16_t command = 0;
+  uint16_t helpCtx = 0;
+  bool separator() const { return text.empty(); }
+};
+
+struct MenuDef {
+  std::string title;
+  uint16_t helpCtx = 0;
+  std::vector<MenuItemDef> items;
+};
+
+// The eight menus of the menu bar, left to right.
+const std::vector<MenuDef>& menuTree();
+
+struct StatusItemDef {
+  std::string text;
+  uint16_t keyCode = 0;
+  uint16_t command = 0;
+};
+
+struct StatusDef {
+  uint16_t minCtx = 0;
+  uint16_t maxCtx = 0;
+  std::vector<StatusItemDef> items;
+};
+
+// The status line's definitions in the order they are tried.
+const std::vector<StatusDef>& statusDefinitions();
+// The first definition whose range holds helpCtx.
+const StatusDef& statusDefinitionFor(uint16_t helpCtx);
+
+// ---- Application palettes ----
+constexpr size_t kAppPaletteSize = 135;
+// The shipped palette of a screen kind, kAppPaletteSize attributes (entry n at index n-1).
+std::string_view defaultAppPalette(ScreenKind kind);
+
+// ---- Window numbers ----
+// The free window numbers as a sorted collection of decimal numerals: the first item is
+// always the lowest free number, and a numeral already present is not added twice.
+class WindowNumberPool {
+ public:
+  static constexpr size_t kCapacity = 9;
+
+  // Adds a numeral; false when it was present already or the pool is full.
+  bool insert(const std::string& numeral);
+  // Removes and returns the lowest free number; 0 when none is left.
+  int16_t take();
+  // Gives a window's number back; 0 (no number) is ignored.
+  void giveBack(int16_t number);
+  size_t size() const { return items_.size(); }
+  const std::vector<std::string>& items() const { return items_; }
+
+ private:
+  std::vector<std::string> items_;
+};
+
+// The application's pool (alive while the application is) and the number handed out last.
+extern WindowNumberPool* windowNumberPool;
+extern int16_t nextWindowNumber;
+// Sets nextWindowNumber to the lowest free number (0 when none is free) and takes it.
+void takeWindowNumber();
+// A numbered window gives its number back when it is destroyed.
+void returnWindowNumber(int16_t number);
+
+// ---- Start-up parameters ----
+constexpr size_t kMaxPathLength = 79;
+constexpr std::string_view kDefaultHomeDirectory = "C:\\XOT\\";
+constexpr std::string_view kDesktopFileBaseName = "XOTEDIT.DSK";
+constexpr std::string_view kHelpFileBaseName = "XOTHELP.HLP";
+
+struct StartupParameters {
+  bool given = false;  // at least one parameter was on the command line
+  std::string homeDirectory;
+  std::string openMask;
+  std::string startFile;
+  std::string listFile;
+  std::string aboutSwitch;
+  bool showAbout() const { return aboutSwitch != "Y"; }
+};
+
+// Reads the positional parameters (without the program name); extra ones are ignored.
+StartupParameters parseStartupParameters(const std::vector<std::string>& args);
+
+// s cut to at most n characters.
+std::string truncated(std::string_view s, size_t n);
+
+// Looks for name as it is (the current directory), then in each directory of the ";"
+// list dirs, joined with a backslash unless the directory ends in one or in a colon.
+// isFile tells whether a candidate exists and is a plain file. Returns the first hit in
+// the form it was tried.
+std::optional<std::string> searchStartupFile(std::string_view name, std::string_view dirs,
+                                             const std::function<bool(const std::string&)>& isFile);
+
+struct DesktopLocation {
+  std::string name;  // where it was found, else homeDirectory + "XOTEDIT.DSK" (cut to 79)
+  bool found = false;
+};
+DesktopLocation locateDesktopFile(std::string_view homeDirectory,
+                                  const std::function<bool(const std::string&)>& isFile);
+
+// homeDirectory + "XOTHELP.HLP", cut to 79 characters.
+std::string helpFileNameFor(std::string_view homeDirectory);
+
+}  // namespace xot
