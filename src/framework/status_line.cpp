@@ -1,0 +1,124 @@
+#include "framework/status_line.h"
+
+#include <utility>
+
+namespace xot {
+
+namespace {
+
+constexpr uint8_t kBar = 0xB3;  // the vertical bar before the hint
+
+// Colour indexes, as in the menus (entries 2-7 of the application palette).
+constexpr uint8_t kNormal = 1, kDisabled = 2, kShortcut = 3;
+
+// Each item takes a blank, its text and a blank.
+int itemSpan(const StatusItem& item) {
+  return cstrLen(item.text) + 2;
+}
+
+}  // namespace
+
+const StatusDef* findStatusDef(const std::vector<StatusDef>& defs, uint16_t helpCtx) {
+  for (const StatusDef& def : defs)
+    if (def.min <= helpCtx && helpCtx <= def.max) return &def;
+  return nullptr;
+}
+
+StatusLine::StatusLine(const Rect& bounds, std::vector<StatusDef> defs)
+    : View(bounds), defs_(std::move(defs)) {
+  options |= kOfPreProcess;
+  eventMask |= kEvBroadcast;
+  growMode = kGfGrowLoY | kGfGrowHiX | kGfGrowHiY;
+}
+
+Palette StatusLine::getPalette() const {
+  static constexpr char kPalette[] = "\x02\x03\x04\x05\x06\x07";
+  return Palette(kPalette, 6);
+}
+
+std::string StatusLine::hintFor(uint16_t helpCtx) {
+  (void)helpCtx;
+  return {};
+}
+
+const StatusItem* StatusLine::itemAt(int x) const {
+  const StatusDef* def = currentDef();
+  if (def == nullptr || x < 0) return nullptr;
+  int start = 0;
+  for (const StatusItem& item : def->items) {
+    if (item.text.empty()) continue;
+    int span = itemSpan(item);
+    if (x < start + span) return x >= start ? &item : nullptr;
+    start += span;
+  }
+  return nullptr;
+}
+
+void StatusLine::draw() {
+  DrawBuffer b;
+  uint8_t normal = mapColor(kNormal);
+  b.moveChar(0, ' ', normal, size.x);
+  int x = 0;
+  if (const StatusDef* def = currentDef()) {
+    for (const StatusItem& item : def->items) {
+      if (item.text.empty()) continue;  // an item with no text is a hidden key binding
+      int span = itemSpan(item);
+      if (x + span > size.x) break;
+      uint16_t colors = commandEnabled(item.command)
+                            ? getColor(static_cast<uint16_t>(kNormal | (kShortcut << 8)))
+                            : getColor(static_cast<uint16_t>(kDisabled | (kDisabled << 8)));
+      b.moveCStr(x + 1, item.text, colors);
+      x += span;
+    }
+  }
+  std::string hint = hintFor(ctx_);
+  if (!hint.empty() && x + 2 < size.x) {
+    b.putChar(x, kBar);
+    b.moveStr(x + 2, hint.substr(0, static_cast<size_t>(size.x - x - 2)), normal);
+  }
+  writeLine(0, 0, size.x, 1, b);
+}
+
+void StatusLine::handleEvent(Event& event) {
+  const StatusItem* hit = nullptr;
+  if (event.what == kEvKeyDown) {
+    if (const StatusDef* def = currentDef())
+      for (const StatusItem& item : def->items)
+        if (item.keyCode != 0 && item.keyCode == event.keyDown.keyCode) {
+          hit = &item;
+          break;
+        }
+  } else if (event.what == kEvMouseDown) {
+    if (!mouseInView(event.mouse.where)) return;
+    hit = itemAt(makeLocal(event.mouse.where).x);
+    if (hit == nullptr || !commandEnabled(hit->command)) {
+      clearEvent(event);
+      return;
+    }
+  } else if (event.what == kEvBroadcast && event.message.command == kCmCommandSetChanged) {
+    drawView();
+    return;
+  }
+  if (hit == nullptr) return;
+  if (!commandEnabled(hit->command)) {
+    if (event.what == kEvKeyDown) clearEvent(event);  // a dimmed key does nothing
+    return;
+  }
+  event.what = kEvCommand;
+  event.message.command = hit->command;
+  event.message.infoPtr = nullptr;
+  event.message.infoLong = 0;
+}
+
+void StatusLine::update() {
+  View* top = topView();
+  setHelpContext(top != nullptr ? top->getHelpCtx() : kHcNoContext);
+}
+
+void StatusLine::setHelpContext(uint16_t helpCtx) {
+  if (helpCtx == ctx_) return;
+  ctx_ = helpCtx;
+  drawView();
+}
+
+}  // namespace xot

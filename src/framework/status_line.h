@@ -1,0 +1,57 @@
+#pragma once
+// StatusLine: the bottom row of key items chosen by the current help context, followed by
+// the hint for that context.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/view.h"
+
+namespace xot {
+
+struct StatusItem {
+  std::string text;  // a tilde pair marks the key name
+  uint16_t keyCode = 0;
+  uint16_t command = 0;
+};
+
+// The items shown while the help context lies in min..max (both inclusive).
+struct StatusDef {
+  uint16_t min = 0;
+  uint16_t max = 0xFFFF;
+  std::vector<StatusItem> items;
+};
+
+// The first definition whose range holds helpCtx, or null.
+const StatusDef* findStatusDef(const std::vector<StatusDef>& defs, uint16_t helpCtx);
+
+class StatusLine : public View {
+ public:
+  StatusLine(const Rect& bounds, std::vector<StatusDef> defs);
+
+  void draw() override;
+  // Keys and clicks of enabled items become their command (the event is changed in place).
+  void handleEvent(Event& event) override;
+  Palette getPalette() const override;
+
+  // The hint shown after the items for a help context; empty by default.
+  virtual std::string hintFor(uint16_t helpCtx);
+
+  // Called from the application's idle step: follows the help context of the innermost
+  // modal view, redrawing when it changed.
+  void update();
+  // Sets the help context directly (what update() does after asking for it).
+  void setHelpContext(uint16_t helpCtx);
+  uint16_t helpContext() const { return ctx_; }
+
+  const StatusDef* currentDef() const { return findStatusDef(defs_, ctx_); }
+  // The item drawn at column x, or null.
+  const StatusItem* itemAt(int x) const;
+
+ private:
+  std::vector<StatusDef> defs_;
+  uint16_t ctx_ = 0;
+};
+
+}  // namespace xot
