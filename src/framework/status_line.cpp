@@ -18,13 +18,13 @@ int itemSpan(const StatusItem& item) {
 
 }  // namespace
 
-const StatusDef* findStatusDef(const std::vector<StatusDef>& defs, uint16_t helpCtx) {
-  for (const StatusDef& def : defs)
+const StatusLineDef* findStatusDef(const std::vector<StatusLineDef>& defs, uint16_t helpCtx) {
+  for (const StatusLineDef& def : defs)
     if (def.min <= helpCtx && helpCtx <= def.max) return &def;
   return nullptr;
 }
 
-StatusLine::StatusLine(const Rect& bounds, std::vector<StatusDef> defs)
+StatusLine::StatusLine(const Rect& bounds, std::vector<StatusLineDef> defs)
     : View(bounds), defs_(std::move(defs)) {
   options |= kOfPreProcess;
   eventMask |= kEvBroadcast;
@@ -42,7 +42,7 @@ std::string StatusLine::hintFor(uint16_t helpCtx) {
 }
 
 const StatusItem* StatusLine::itemAt(int x) const {
-  const StatusDef* def = currentDef();
+  const StatusLineDef* def = currentDef();
   if (def == nullptr || x < 0) return nullptr;
   int start = 0;
   for (const StatusItem& item : def->items) {
@@ -59,7 +59,7 @@ void StatusLine::draw() {
   uint8_t normal = mapColor(kNormal);
   b.moveChar(0, ' ', normal, size.x);
   int x = 0;
-  if (const StatusDef* def = currentDef()) {
+  if (const StatusLineDef* def = currentDef()) {
     for (const StatusItem& item : def->items) {
       if (item.text.empty()) continue;  // an item with no text is a hidden key binding
       int span = itemSpan(item);
@@ -82,7 +82,7 @@ void StatusLine::draw() {
 void StatusLine::handleEvent(Event& event) {
   const StatusItem* hit = nullptr;
   if (event.what == kEvKeyDown) {
-    if (const StatusDef* def = currentDef())
+    if (const StatusLineDef* def = currentDef())
       for (const StatusItem& item : def->items)
         if (item.keyCode != 0 && item.keyCode == event.keyDown.keyCode) {
           hit = &item;

@@ -17,18 +17,18 @@ struct StatusItem {
 };
 
 // The items shown while the help context lies in min..max (both inclusive).
-struct StatusDef {
+struct StatusLineDef {
   uint16_t min = 0;
   uint16_t max = 0xFFFF;
   std::vector<StatusItem> items;
 };
 
 // The first definition whose range holds helpCtx, or null.
-const StatusDef* findStatusDef(const std::vector<StatusDef>& defs, uint16_t helpCtx);
+const StatusLineDef* findStatusDef(const std::vector<StatusLineDef>& defs, uint16_t helpCtx);
 
 class StatusLine : public View {
  public:
-  StatusLine(const Rect& bounds, std::vector<StatusDef> defs);
+  StatusLine(const Rect& bounds, std::vector<StatusLineDef> defs);
 
   void draw() override;
   // Keys and clicks of enabled items become their command (the event is changed in place).
@@ -45,12 +45,12 @@ class StatusLine : public View {
   void setHelpContext(uint16_t helpCtx);
   uint16_t helpContext() const { return ctx_; }
 
-  const StatusDef* currentDef() const { return findStatusDef(defs_, ctx_); }
+  const StatusLineDef* currentDef() const { return findStatusDef(defs_, ctx_); }
   // The item drawn at column x, or null.
   const StatusItem* itemAt(int x) const;
 
  private:
-  std::vector<StatusDef> defs_;
+  std::vector<StatusLineDef> defs_;
   uint16_t ctx_ = 0;
 };
 
