@@ -1,0 +1,55 @@
+#pragma once
+// Host services in place of DOS: files and paths (host_file.h, host_path.h, with the fault
+// seam of host_fault.h), the local date and time, and running the command processor.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "system/host_fault.h"
+#include "system/host_file.h"
+#include "system/host_path.h"
+
+namespace xot {
+
+struct LocalDate {
+  int year = 0;
+  int month = 0;      // 1..12
+  int day = 0;        // 1..31
+  int dayOfWeek = 0;  // 0 = Sunday
+};
+
+struct LocalTime {
+  int hour = 0;  // 0..23
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+struct LocalDateTime {
+  LocalDate date;
+  LocalTime time;
+};
+
+LocalDate currentDate();
+LocalTime currentTime();
+LocalDateTime currentDateTime();
+
+// Test seam: while set, the clock reads this instead of the system time. The day of the
+// week is worked out from the date, so tests give only year, month and day.
+void setTestClock(std::optional<LocalDateTime> fixed);
+
+// The day of the week (0 = Sunday) of a date in the Gregorian calendar.
+int dayOfWeek(int year, int month, int day);
+
+// COMSPEC when set and not empty, else SHELL when set and not empty, else /bin/sh.
+std::string commandProcessor();
+
+// Runs the command processor with no arguments (the name is never passed through a shell)
+// and waits for it. suspend is called before it starts, to hand the terminal back, and
+// resume after it ends. Returns its exit status, 128 + the signal that ended it, 127 when it
+// could not be started, or -1 when no process could be made.
+int runCommandProcessor(const std::function<void()>& suspend, const std::function<void()>& resume);
+
+}  // namespace xot

@@ -1,0 +1,100 @@
+#pragma once
+// Host file layer: every file the product touches is opened, read, written, renamed or
+// listed through here, so that paths are translated in one place (see host_path.h) and
+// tests can inject failures (see host_fault.h). Errors are errno values; 0 means success.
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xot {
+
+enum class OpenMode : uint8_t {
+  read,    // existing file, read only
+  update,  // existing file, read and write
+  create,  // create or truncate, read and write
+};
+
+struct IoResult {
+  size_t bytes = 0;  // bytes transferred (also when an error stopped the transfer)
+  int error = 0;
+  bool ok() const { return error == 0; }
+};
+
+// An open file. Move-only; closes itself when destroyed (errors then are lost: call close()
+// where they matter).
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  int open(std::string_view path, OpenMode mode);
+  bool isOpen() const { return fd_ >= 0; }
+  // Reads up to n bytes; fewer only at the end of the file or on an error.
+  IoResult read(void* buf, size_t n);
+  // Writes all n bytes or reports why not.
+  IoResult write(const void* buf, size_t n);
+  int seek(uint64_t pos);
+  int size(uint64_t& out);
+  int truncate(uint64_t length);
+  int sync();
+  // Permission bits and owner, to give a replacement file those of the one it replaces.
+  int setMode(uint32_t mode);
+  int setOwner(uint32_t owner, uint32_t group);
+  int close();
+  const std::string& path() const { return path_; }  // the host path it was opened with
+
+ private:
+  friend int makeTempFile(std::string_view, std::string_view, std::string&, File&);
+  int fd_ = -1;
+  std::string path_;
+};
+
+struct FileStat {
+  bool exists = false;
+  bool isRegular = false;
+  bool isDirectory = false;
+  uint64_t size = 0;
+  uint32_t mode = 0;  // permission bits
+  uint32_t owner = 0;
+  uint32_t group = 0;
+  std::time_t mtime = 0;
+};
+
+struct DirEntry {
+  std::string name;
+  bool isDirectory = false;
+  uint64_t size = 0;
+  std::time_t mtime = 0;
+};
+
+// A missing file is not an error for statFile: it returns 0 with exists false.
+int statFile(std::string_view path, FileStat& out);
+bool isRegularFile(std::string_view path);
+bool isDirectory(std::string_view path);
+int removeFile(std::string_view path);
+// Replaces an existing target, like the host's rename.
+int renameFile(std::string_view from, std::string_view to);
+// A second name for the same file (hard link); fails if the target exists.
+int linkFile(std::string_view from, std::string_view to);
+// A copy of the contents, created or truncated at to; the copy gets from's permission bits.
+int copyFile(std::string_view from, std::string_view to);
+// Flushes a directory's entries (after a rename into it) to the disk.
+int syncDirectory(std::string_view dir);
+// Entries of a directory, without "." and "..", sorted by name.
+int listDirectory(std::string_view dir, std::vector<DirEntry>& out);
+// Creates a new, empty, uniquely named file in dir whose name starts with prefix; path gets
+// its host path and file the open file (read and write).
+int makeTempFile(std::string_view dir, std::string_view prefix, std::string& path, File& file);
+
+// Reads a whole file of at most maxSize bytes (EFBIG when larger).
+int readWholeFile(std::string_view path, std::string& out, size_t maxSize);
+
+}  // namespace xot

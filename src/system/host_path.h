@@ -1,0 +1,46 @@
+#pragma once
+// Paths as the product writes them, mapped to the host: "\" and "/" both separate names,
+// and a drive prefix "X:" stands for the directory in the environment variable XOT_DRIVE_X
+// (C: defaults to the home directory, so "C:\XOT\" is ~/XOT/).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace xot {
+
+// The host directory a drive letter stands for, or nothing when the drive is not mapped.
+std::optional<std::string> driveDirectory(char letter);
+
+// Separators to "/", a drive prefix to its directory. Relative paths stay relative.
+// Empty when the path names an unmapped drive.
+std::string toHostPath(std::string_view path);
+
+// The absolute host path: relative to the current directory, "." and ".." resolved by
+// name (symbolic links are not followed), repeated separators folded. A trailing separator
+// is kept. Empty when the path names an unmapped drive.
+std::string fexpand(std::string_view path);
+
+struct PathParts {
+  std::string dir;  // with its trailing separator (and drive), or empty
+  std::string name;
+  std::string ext;  // with its dot, or empty
+};
+// Splits without touching the file system; either separator counts. A leading dot starts
+// a name (".profile"), not an extension.
+PathParts fnsplit(std::string_view path);
+
+// Looks for a regular file: a name with a directory part only as given; a bare name in the
+// current directory first, then in each directory of the ";"-separated list. Returns the
+// expanded name found, or "" (directories do not count).
+std::string fsearch(std::string_view name, std::string_view dirList);
+
+// The current directory as an absolute host path ending in "/".
+std::string currentDirectory();
+int changeDirectory(std::string_view path);
+
+// "*" and "?" wildcards, ignoring case as the file dialogs always have; "*.*" (and any
+// pattern ending in ".*") also matches names without an extension.
+bool matchWildcard(std::string_view pattern, std::string_view name);
+
+}  // namespace xot

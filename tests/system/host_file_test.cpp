@@ -1,0 +1,268 @@
+// The host file layer against a real temporary directory, with failures injected.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "system/host.h"
+
+namespace xot {
+namespace {
+
+class HostFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/xot-host-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    dir += '/';
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string put(const std::string& name, const std::string& contents) {
+    File f;
+    EXPECT_EQ(f.open(dir + name, OpenMode::create), 0);
+    EXPECT_TRUE(f.write(contents.data(), contents.size()).ok());
+    EXPECT_EQ(f.close(), 0);
+    return dir + name;
+  }
+  std::string contentsOf(const std::string& path) {
+    std::string out;
+    EXPECT_EQ(readWholeFile(path, out, 1 << 20), 0) << path;
+    return out;
+  }
+
+  std::string dir;
+  FaultScope faults;
+};
+
+TEST_F(HostFileTest, WriteReadBackAndStat) {
+  std::string path = put("a.txt", "hello\r\nworld");
+  EXPECT_EQ(contentsOf(path), "hello\r\nworld");
+  FileStat st;
+  ASSERT_EQ(statFile(path, st), 0);
+  EXPECT_TRUE(st.exists && st.isRegular && !st.isDirectory);
+  EXPECT_EQ(st.size, 12u);
+  EXPECT_EQ(st.owner, static_cast<uint32_t>(::getuid()));
+  ASSERT_EQ(statFile(dir + "missing", st), 0);
+  EXPECT_FALSE(st.exists);
+  EXPECT_TRUE(isDirectory(dir));
+  EXPECT_FALSE(isRegularFile(dir));
+}
+
+TEST_F(HostFileTest, OpenFailures) {
+  File f;
+  EXPECT_EQ(f.open(dir + "missing", OpenMode::read), ENOENT);
+  EXPECT_EQ(f.open(dir + "missing", OpenMode::update), ENOENT);
+  EXPECT_EQ(f.open(dir, OpenMode::read), EISDIR);
+  EXPECT_FALSE(f.isOpen());
+}
+
+TEST_F(HostFileTest, ReadStopsAtEndAndSeekSizeTruncate) {
+  std::string path = put("b", "0123456789");
+  File f;
+  ASSERT_EQ(f.open(path, OpenMode::update), 0);
+  char buf[8] = {};
+  ASSERT_EQ(f.seek(6), 0);
+  IoResult r = f.read(buf, sizeof buf);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(std::string(buf, r.bytes), "6789");
+  ASSERT_EQ(f.truncate(3), 0);
+  uint64_t size = 0;
+  ASSERT_EQ(f.size(size), 0);
+  EXPECT_EQ(size, 3u);
+  EXPECT_EQ(f.sync(), 0);
+  EXPECT_EQ(f.close(), 0);
+  EXPECT_EQ(f.close(), EBADF);
+}
+
+// Each injected failure shows up as the errno of exactly the call it was aimed at.
+TEST_F(HostFileTest, InjectedFailuresReachTheCaller) {
+  std::string path = put("c", "abc");
+  struct Case {
+    FileOp op;
+    int err;
+    std::function<int()> call;
+  };
+  File f;
+  const Case cases[] = {
+      {FileOp::open, EACCES, [&] { return f.open(path, OpenMode::read); }},
+      {FileOp::create, EROFS, [&] { return f.open(dir + "new", OpenMode::create); }},
+      {FileOp::read, EIO,
+       [&] {
+         File g;
+         g.open(path, OpenMode::read);
+         char b[3];
+         return g.read(b, 3).error;
+       }},
+      {FileOp::write, ENOSPC,
+       [&] {
+         File g;
+         g.open(dir + "w", OpenMode::create);
+         return g.write("x", 1).error;
+       }},
+      {FileOp::fsync, EIO,
+       [&] {
+         File g;
+         g.open(path, OpenMode::read);
+         return g.sync();
+       }},
+      {FileOp::close, EIO,
+       [&] {
+         File g;
+         g.open(path, OpenMode::read);
+         return g.close();
+       }},
+      {FileOp::remove, EPERM, [&] { return removeFile(path); }},
+      {FileOp::rename, EXDEV, [&] { return renameFile(path, dir + "d"); }},
+      {FileOp::link, EMLINK, [&] { return linkFile(path, dir + "l"); }},
+      {FileOp::link, ENOSPC, [&] { return copyFile(path, dir + "copy"); }},
+      {FileOp::stat, EACCES,
+       [&] {
+         FileStat st;
+         return statFile(path, st);
+       }},
+      {FileOp::listDir, EACCES,
+       [&] {
+         std::vector<DirEntry> entries;
+         return listDirectory(dir, entries);
+       }},
+      {FileOp::makeTemp, EROFS,
+       [&] {
+         std::string p;
+         File g;
+         return makeTempFile(dir, "t", p, g);
+       }},
+      {FileOp::chdir, EACCES, [&] { return changeDirectory(dir); }},
+  };
+  for (const Case& c : cases) {
+    faults->reset();
+    faults->failNth(c.op, 1, c.err);
+    EXPECT_EQ(c.call(), c.err) << static_cast<int>(c.op);
+  }
+  faults->reset();
+  EXPECT_EQ(contentsOf(path), "abc");  // none of the failed calls touched it
+}
+
+TEST_F(HostFileTest, NthFailureCountsOnlyMatchingPaths) {
+  std::string a = put("a", "1");
+  std::string b = put("b", "2");
+  faults->failNth(FileOp::open, 2, EACCES, "/b");
+  File f;
+  EXPECT_EQ(f.open(a, OpenMode::read), 0);
+  EXPECT_EQ(f.open(b, OpenMode::read), 0);  // first matching call
+  EXPECT_EQ(f.open(a, OpenMode::read), 0);
+  EXPECT_EQ(f.open(b, OpenMode::read), EACCES);  // second matching call
+  EXPECT_EQ(f.open(b, OpenMode::read), 0);       // only that one
+  EXPECT_EQ(faults->calls(FileOp::open), 5);
+
+  faults->failEvery(FileOp::open, EMFILE);
+  EXPECT_EQ(f.open(a, OpenMode::read), EMFILE);
+  EXPECT_EQ(f.open(b, OpenMode::read), EMFILE);
+}
+
+TEST_F(HostFileTest, DiskFullWritesWhatFitsThenFails) {
+  faults->setDiskFull(5);
+  File f;
+  ASSERT_EQ(f.open(dir + "full", OpenMode::create), 0);
+  EXPECT_TRUE(f.write("abc", 3).ok());
+  IoResult r = f.write("defg", 4);
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_EQ(r.bytes, 2u);
+  EXPECT_EQ(f.write("h", 1).error, ENOSPC);
+  f.close();
+  faults->reset();
+  EXPECT_EQ(contentsOf(dir + "full"), "abcde");
+}
+
+TEST_F(HostFileTest, RenameLinkCopyRemove) {
+  std::string a = put("a", "one");
+  std::string b = put("b", "two");
+  ASSERT_EQ(renameFile(a, b), 0);  // replaces the target
+  EXPECT_FALSE(isRegularFile(a));
+  EXPECT_EQ(contentsOf(b), "one");
+  EXPECT_EQ(linkFile(b, dir + "c"), 0);
+  EXPECT_EQ(linkFile(b, dir + "c"), EEXIST);
+  ASSERT_EQ(::chmod(b.c_str(), 0640), 0);
+  EXPECT_EQ(copyFile(b, dir + "d"), 0);
+  EXPECT_EQ(contentsOf(dir + "d"), "one");
+  FileStat st;
+  statFile(dir + "d", st);
+  EXPECT_EQ(st.mode, 0640u);
+  EXPECT_EQ(removeFile(dir + "c"), 0);
+  EXPECT_EQ(removeFile(dir + "c"), ENOENT);
+  EXPECT_EQ(contentsOf(b), "one");
+}
+
+TEST_F(HostFileTest, ListDirectoryAndTempFiles) {
+  put("b.txt", "12");
+  std::filesystem::create_directory(dir + "sub");
+  std::string tmp;
+  File t;
+  ASSERT_EQ(makeTempFile(dir, "save-", tmp, t), 0);
+  EXPECT_EQ(tmp.rfind(dir + "save-", 0), 0u);
+  EXPECT_TRUE(t.write("x", 1).ok());
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(listDirectory(dir, entries), 0);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "b.txt");
+  EXPECT_FALSE(entries[0].isDirectory);
+  EXPECT_EQ(entries[0].size, 2u);
+  EXPECT_EQ(entries[1].name, tmp.substr(dir.size()));
+  EXPECT_EQ(entries[2].name, "sub");
+  EXPECT_TRUE(entries[2].isDirectory);
+  EXPECT_EQ(listDirectory(dir + "nope", entries), ENOENT);
+}
+
+TEST_F(HostFileTest, ReadWholeFileRefusesOversize) {
+  std::string path = put("big", std::string(100, 'x'));
+  std::string out;
+  EXPECT_EQ(readWholeFile(path, out, 99), EFBIG);
+  EXPECT_EQ(readWholeFile(path, out, 100), 0);
+  EXPECT_EQ(out.size(), 100u);
+}
+
+// Drive letters and backslashes reach the right host file.
+TEST_F(HostFileTest, DrivePathsOpenHostFiles) {
+  put("d.txt", "drive");
+  std::string hostDir = dir.substr(0, dir.size() - 1);
+  ::setenv("XOT_DRIVE_Q", hostDir.c_str(), 1);
+  ::unsetenv("XOT_DRIVE_R");
+  std::string out;
+  EXPECT_EQ(readWholeFile("Q:\\d.txt", out, 100), 0);
+  EXPECT_EQ(out, "drive");
+  EXPECT_EQ(readWholeFile("q:d.txt", out, 100), 0);
+  EXPECT_EQ(readWholeFile("R:\\d.txt", out, 100), ENOENT);
+  ::unsetenv("XOT_DRIVE_Q");
+}
+
+TEST_F(HostFileTest, SearchAlongDirectoryList) {
+  std::filesystem::create_directories(dir + "one");
+  std::filesystem::create_directories(dir + "two/HELP.HLP");  // a directory does not count
+  std::filesystem::create_directories(dir + "three");
+  put("three/HELP.HLP", "");
+  put("one/OTHER", "");
+  std::string list = dir + "one;" + dir + "two;;" + dir + "three\\";
+  EXPECT_EQ(fsearch("HELP.HLP", list), dir + "three/HELP.HLP");
+  EXPECT_EQ(fsearch("OTHER", list), dir + "one/OTHER");
+  EXPECT_EQ(fsearch("NONE", list), "");
+  EXPECT_EQ(fsearch("", list), "");
+  // A name with a directory part is looked up only as given.
+  EXPECT_EQ(fsearch(dir + "one/OTHER", ""), dir + "one/OTHER");
+  EXPECT_EQ(fsearch("one/OTHER", list), "");
+
+  std::string old = currentDirectory();
+  ASSERT_EQ(changeDirectory(dir + "one"), 0);
+  EXPECT_EQ(currentDirectory(), dir + "one/");
+  EXPECT_EQ(fsearch("OTHER", dir + "three"), dir + "one/OTHER");  // current directory first
+  EXPECT_EQ(fexpand("..\\three\\HELP.HLP"), dir + "three/HELP.HLP");
+  ASSERT_EQ(changeDirectory(old), 0);
+}
+
+}  // namespace
+}  // namespace xot
