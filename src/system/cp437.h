@@ -1,0 +1,38 @@
+#pragma once
+// Code page 437, the PC screen character set: glyphs for every byte and the way back from
+// Unicode, plus the small UTF-8 reader the terminal input side needs.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace xot {
+
+// The Unicode character shown for a byte. Control codes have their PC glyphs (0x01 smiley,
+// 0x7F house); 0x00 shows as a blank.
+char32_t cp437ToUnicode(uint8_t byte);
+// The same glyph as UTF-8, ready to send to a terminal (1 to 3 bytes).
+std::string_view cp437Glyph(uint8_t byte);
+// The byte for a Unicode character, or none. Characters below 0x80 map to themselves, so
+// tabs and line ends survive; the PC glyphs of the control codes map back to those codes.
+std::optional<uint8_t> cp437FromUnicode(char32_t codePoint);
+
+enum class Utf8Status : uint8_t { Complete, Partial, Invalid };
+struct Utf8Char {
+  Utf8Status status = Utf8Status::Invalid;
+  char32_t codePoint = 0;
+  size_t length = 0;  // bytes used when Complete
+};
+// Reads one UTF-8 character from the start of bytes. Overlong forms, surrogates and values
+// above U+10FFFF are Invalid; a correct but cut-off sequence is Partial.
+Utf8Char readUtf8(std::string_view bytes);
+
+// Converts UTF-8 text to code page 437; characters with no byte and malformed input are
+// dropped. A cut-off sequence at the end is dropped as well.
+std::string utf8ToCp437(std::string_view utf8);
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace xot
