@@ -38,7 +38,8 @@ class Group : public View {
   void storeSubView(ObjectStream& s, const View* sub) const;
   void loadSubView(ObjectStream& s, View** slot);
 
-  // Inserts p in front of every other subview (or just behind target). Takes ownership.
+  // Inserts p in front of every other subview (or just in front of target; a null target
+  // puts it behind all). Takes ownership.
   void insert(View* p);
   void insertBefore(View* p, View* target);
   // Unlinks p without destroying it.
@@ -52,7 +53,13 @@ class Group : public View {
   View* firstThat(const std::function<bool(View*)>& test) const;
   void forEach(const std::function<void(View*)>& action);  // back to front, safe if action removes
   View* current() const { return current_; }
-  void setCurrent(View* p, bool focus);
+  // Normal moves the selection; Enter only selects p (entering a modal view), Leave only
+  // deselects the old current view.
+  enum class SelectMode { Normal, Enter, Leave };
+  void setCurrent(View* p, SelectMode mode = SelectMode::Normal);
+  void resetCurrent();  // selects the frontmost visible selectable view
+  // Redraws the subviews that intersect r (in our coordinates), back to front.
+  void redrawArea(const Rect& r);
   void selectNext(bool forwards);
   bool focusNext(bool forwards);
   void redraw();  // draws everything
@@ -61,6 +68,9 @@ class Group : public View {
   bool locked() const { return lockFlag_ > 0; }
   void eventError(Event& event);
 
+  // Set on the root group (the application, or an off-screen test root): where the whole
+  // tree draws. Views whose root has no buffer draw nothing.
+  ScreenBuffer* buffer = nullptr;
   View* last = nullptr;  // the backmost subview; last->next is the frontmost
   uint16_t endState = 0;
   uint8_t phase = 0;     // 0 focused, 1 pre-process, 2 post-process (during handleEvent)
@@ -68,6 +78,12 @@ class Group : public View {
  protected:
   View* current_ = nullptr;
   int lockFlag_ = 0;
+
+ private:
+  friend class View;
+  void insertView(View* p, View* target);
+  void removeView(View* p);
+  void routeTo(View* p, Event& event);
 };
 
 }  // namespace xot

@@ -11,6 +11,7 @@
 #include "framework/event.h"
 #include "framework/geometry.h"
 #include "framework/streamable.h"
+#include "system/backend.h"
 
 namespace xot {
 
@@ -29,6 +30,9 @@ class View : public Streamable {
   View(const View&) = delete;
   View& operator=(const View&) = delete;
   ~View() override;  // removes itself from its owner
+  // Shuts p down (it leaves its owner while still whole) and deletes it. Prefer this to a
+  // bare delete for a view that is inserted somewhere.
+  static void destroy(View* p);
 
   // ---- Overridable behaviour ----
   virtual void draw();  // default: fills the view with blanks in colour 1
@@ -48,6 +52,10 @@ class View : public Streamable {
   virtual void getData(void* rec) { (void)rec; }
   virtual void setData(const void* rec) { (void)rec; }
   virtual void resetCursor();  // moves the terminal cursor to this view's cursor if shown
+  // Called by the application's idle step on the status line (it refreshes its hint there).
+  virtual void update() {}
+
+  // Drawing reaches the screen only through the root group's screen buffer (Group::buffer).
 
   // Streaming: the view's own record (origin, size, cursor, modes, help context, state,
   // options, event mask).
@@ -106,10 +114,12 @@ class View : public Streamable {
   uint16_t getColor(uint16_t indexes) const;
 
   // ---- Events ----
-  void getEvent(Event& event);        // from the application's event source
-  void putEvent(const Event& event);  // puts back one event to be fetched next
-  void clearEvent(Event& event);      // marks the event handled (what = nothing, info = this)
-  bool eventAvail();
+  // The event source is the root of the view tree (the application); these pass up the
+  // owner chain. A view with no owner has no events.
+  virtual void getEvent(Event& event);        // blocks until an event (or a timer tick)
+  virtual void putEvent(const Event& event);  // puts back one event to be fetched next
+  virtual bool eventAvail();
+  void clearEvent(Event& event);  // marks the event handled (what = nothing, info = this)
   // Waits for the next mouse event of a kind in mask (tracking a held button); false when
   // the button was released (the event is then the release).
   bool mouseEvent(Event& event, uint16_t mask);
@@ -129,6 +139,10 @@ class View : public Streamable {
 
   // The shift state of the event being handled (what the keyboard's shift-state byte held).
   static uint8_t shiftState();
+  static void setShiftState(uint8_t state);  // by the event source, per event fetched
+
+  // Where the terminal cursor goes: the last resetCursor of the focused chain decides.
+  static CursorState screenCursor;
 
   // ---- Links ----
   View* nextView() const;  // next in the owner's z-order, null after the last
@@ -151,6 +165,7 @@ class View : public Streamable {
 
  protected:
   friend class Group;
+  static void setTopView(View* p);  // the modal view being executed (null: none)
   Group* owner_ = nullptr;
 };
 
