@@ -60,7 +60,7 @@ void walkSiblings(const View* s, const View* target, Run run, Sink& sink) {
       if (run.x1 > r.b.x) {
         Run right = run;
         right.x0 = r.b.x;
-        walkSiblings(s->next, target, right, sink);
+        walkSiblings(s, target, right, sink);  // s's shadow may still fall on it
       }
       return;
     }

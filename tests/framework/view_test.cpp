@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include "framework/group.h"
+#include "test_screen.h"
+
+namespace xot {
+namespace {
+
+using test::FillView;
+using test::TestRoot;
+
+TEST(ViewDrawing, FrontViewsAndOwnersClipWhatIsWritten) {
+  TestRoot root(12, 4);
+  auto* back = new FillView(Rect(0, 0, 8, 3), 'a');
+  auto* front = new FillView(Rect(4, 1, 10, 4), 'b');
+  root.insert(back);
+  root.insert(front);
+  root.screen.fill(Cell{'.', 7});
+  back->drawView();  // only its uncovered part may reach the screen
+  EXPECT_EQ(root.row(0), "aaaaaaaa....");
+  EXPECT_EQ(root.row(1), "aaaa........");
+  EXPECT_EQ(root.row(3), "............");
+
+  // A group clips its subviews to its extent, wherever they lie.
+  TestRoot root2(10, 4);
+  auto* g = new Group(Rect(2, 1, 6, 3));
+  g->insert(new FillView(Rect(-3, -3, 20, 20), 'x'));
+  root2.insert(g);
+  root2.screen.fill(Cell{'.', 7});
+  root2.redraw();
+  EXPECT_EQ(root2.row(0), "..........");
+  EXPECT_EQ(root2.row(1), "..xxxx....");
+  EXPECT_EQ(root2.row(2), "..xxxx....");
+  EXPECT_EQ(root2.row(3), "..........");
+}
+
+TEST(ViewDrawing, ShadowDarkensTheCellsBehindAndKeepsTheirCharacters) {
+  TestRoot root(10, 5);
+  auto* back = new FillView(Rect(0, 0, 10, 5), 'a');
+  auto* front = new FillView(Rect(1, 1, 4, 3), 'b');
+  root.insert(back);
+  front->state |= kSfShadow;
+  root.insert(front);
+  root.redraw();
+  EXPECT_EQ(root.row(1), "abbbaaaaaa");
+  EXPECT_EQ(root.row(3), "aaaaaaaaaa");
+  // Shadow: two columns right of the view from its second row, and the row below it moved
+  // right by two columns.
+  std::string shade;
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 10; ++x) shade += root.attr(x, y) == 0x08 ? '#' : '.';
+    shade += '|';
+  }
+  EXPECT_EQ(shade, "..........|..........|....##....|...###....|..........|");
+}
+
+TEST(ViewDrawing, LockedOrHiddenOwnersLetNothingThroughAndUnlockRedrawsOnce) {
+  TestRoot root(6, 2);
+  auto* g = new Group(Rect(0, 0, 6, 2));
+  auto* v = new FillView(Rect(0, 0, 6, 2), 'v');
+  g->insert(v);
+  root.insert(g);
+  root.screen.fill(Cell{'.', 7});
+  g->lock();
+  v->drawView();
+  EXPECT_EQ(root.row(0), "......");
+  int before = v->draws;
+  g->unlock();
+  EXPECT_EQ(root.row(0), "vvvvvv");
+  EXPECT_EQ(v->draws, before + 1);
+
+  root.screen.fill(Cell{'.', 7});
+  g->state &= ~kSfVisible;
+  v->drawView();
+  EXPECT_EQ(root.row(0), "......");
+  EXPECT_FALSE(v->exposed());
+}
+
+TEST(ViewDrawing, HidingAViewRedrawsWhatWasUnderneath) {
+  TestRoot root(6, 1);
+  root.insert(new FillView(Rect(0, 0, 6, 1), 'a'));
+  auto* front = new FillView(Rect(2, 0, 4, 1), 'b');
+  root.insert(front);
+  root.redraw();
+  EXPECT_EQ(root.row(0), "aabbaa");
+  front->hide();
+  EXPECT_EQ(root.row(0), "aaaaaa");
+  front->show();
+  EXPECT_EQ(root.row(0), "aabbaa");
+  front->moveTo(3, 0);
+  EXPECT_EQ(root.row(0), "aaabba");
+}
+
+// Views with palettes for the colour chain.
+class PaletteGroup : public Group {
+ public:
+  PaletteGroup(const Rect& r, std::string p) : Group(r), pal(std::move(p)) {}
+  Palette getPalette() const override { return pal; }
+  std::string pal;
+};
+
+class PaletteView : public View {
+ public:
+  PaletteView(const Rect& r, std::string p) : View(r), pal(std::move(p)) {}
+  Palette getPalette() const override { return pal; }
+  std::string pal;
+};
+
+TEST(ViewPalette, IndexesWalkUpToTheRootPalette) {
+  struct Case {
+    std::string viewPal, groupPal;
+    uint8_t index;
+    uint8_t expected;
+  };
+  // Root palette: entry n holds 0x10 + n.
+  std::string rootPal;
+  for (int i = 1; i <= 8; ++i) rootPal += static_cast<char>(0x10 + i);
+  const Case cases[] = {
+      {"\x02\x03", "\x05\x06\x07", 1, 0x16},  // view 1 -> group 2 -> root 6
+      {"\x02\x03", "\x05\x06\x07", 2, 0x17},
+      {"\x02\x03", "\x05\x06\x07", 3, kErrorAttr},  // beyond the view's palette
+      {"\x04", "\x05\x06\x07", 1, kErrorAttr},      // beyond the group's palette
+      {"", "\x05\x06\x07", 3, 0x17},                // an empty palette passes the index on
+      {"\x01", "", 1, 0x11},
+      {"\x01", "\x09", 1, kErrorAttr},  // beyond the root's palette
+      {"\x01", "\x01", 0, kErrorAttr},  // index 0 is never a colour
+  };
+  for (const Case& c : cases) {
+    PaletteGroup root(Rect(0, 0, 4, 4), rootPal);
+    auto* g = new PaletteGroup(Rect(0, 0, 4, 4), c.groupPal);
+    auto* v = new PaletteView(Rect(0, 0, 1, 1), c.viewPal);
+    g->insert(v);
+    root.insert(g);
+    EXPECT_EQ(v->mapColor(c.index), c.expected) << "index " << int(c.index);
+  }
+}
+
+// A selectable view that records what reaches it.
+class Probe : public View {
+ public:
+  Probe(const Rect& r, std::string n, std::string* log) : View(r), name(std::move(n)), log(log) {
+    options |= kOfSelectable;
+    eventMask = 0xFFFF;
+  }
+  void handleEvent(Event& event) override {
+    View::handleEvent(event);
+    if (event.what == kEvBroadcast && event.message.command == kCmReceivedFocus) return;
+    if (event.what == kEvBroadcast && event.message.command == kCmReleasedFocus) return;
+    if (event.what != kEvNothing) *log += name;
+    if (consume && event.what != kEvNothing) clearEvent(event);
+  }
+  bool valid(uint16_t command) override { return command != kCmReleasedFocus || allowLeave; }
+  std::string name;
+  std::string* log;
+  bool consume = false;
+  bool allowLeave = true;
+};
+
+TEST(GroupRouting, FocusedEventsGoPreprocessCurrentPostprocess) {
+  TestRoot root(10, 10);
+  std::string log;
+  auto* pre = new Probe(Rect(0, 0, 1, 1), "P", &log);
+  pre->options |= kOfPreProcess;
+  auto* post = new Probe(Rect(0, 0, 1, 1), "Q", &log);
+  post->options |= kOfPostProcess;
+  auto* a = new Probe(Rect(0, 0, 1, 1), "A", &log);
+  auto* b = new Probe(Rect(0, 0, 1, 1), "B", &log);
+  root.insert(pre);
+  root.insert(post);
+  root.insert(a);
+  root.insert(b);
+  ASSERT_EQ(root.current(), b);  // the last selectable view inserted is current
+  log.clear();
+  Event e = test::keyEvent('x');
+  root.handleEvent(e);
+  EXPECT_EQ(log, "PBQ");
+
+  log.clear();
+  pre->consume = true;
+  e = test::commandEvent(100);
+  root.handleEvent(e);
+  EXPECT_EQ(log, "P");
+
+  log.clear();
+  e = test::commandEvent(100, kEvBroadcast);
+  root.handleEvent(e);
+  EXPECT_EQ(log.size(), 4u);  // every subview, the consuming one last
+}
+
+TEST(GroupRouting, MouseGoesToTheTopmostVisibleViewUnderIt) {
+  TestRoot root(10, 10);
+  std::string log;
+  auto* back = new Probe(Rect(0, 0, 10, 10), "K", &log);
+  auto* front = new Probe(Rect(2, 2, 5, 5), "F", &log);
+  back->options |= kOfFirstClick;
+  front->options |= kOfFirstClick;
+  root.insert(back);
+  root.insert(front);
+  struct Case {
+    int x, y;
+    bool hideFront, disableFront;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {3, 3, false, false, "F"},
+      {0, 0, false, false, "K"},
+      {3, 3, true, false, "K"},
+      {3, 3, false, true, ""},  // a disabled view takes no mouse, and hides the one below
+  };
+  for (const Case& c : cases) {
+    front->state = kSfVisible;
+    if (c.hideFront) front->state &= ~kSfVisible;
+    if (c.disableFront) front->state |= kSfDisabled;
+    log.clear();
+    Event e = test::mouseEvent(kEvMouseDown, c.x, c.y);
+    root.handleEvent(e);
+    EXPECT_EQ(log, c.expected) << c.x << "," << c.y;
+  }
+}
+
+TEST(GroupSelection, ClickSelectsAndFocusMovesOnlyWhenTheCurrentViewAgrees) {
+  TestRoot root(10, 10);
+  std::string log;
+  auto* a = new Probe(Rect(0, 0, 5, 5), "A", &log);
+  auto* b = new Probe(Rect(5, 0, 10, 5), "B", &log);
+  root.insert(a);
+  root.insert(b);
+  EXPECT_TRUE(b->getState(kSfSelected | kSfFocused));
+  Event e = test::mouseEvent(kEvMouseDown, 1, 1);
+  root.handleEvent(e);
+  EXPECT_EQ(root.current(), a);
+  EXPECT_TRUE(a->getState(kSfFocused));
+  EXPECT_FALSE(b->getState(kSfFocused) || b->getState(kSfSelected));
+  EXPECT_EQ(e.what, kEvNothing);  // no first-click option: the click only selects
+
+  a->options |= kOfValidate;
+  a->allowLeave = false;
+  EXPECT_FALSE(b->focus());
+  EXPECT_EQ(root.current(), a);
+  a->allowLeave = true;
+  EXPECT_TRUE(b->focus());
+  EXPECT_EQ(root.current(), b);
+}
+
+TEST(GroupSelection, ZOrderFollowsInsertMakeFirstAndTopSelect) {
+  TestRoot root(10, 10);
+  std::string log;
+  auto* a = new Probe(Rect(0, 0, 5, 5), "A", &log);
+  auto* b = new Probe(Rect(0, 0, 5, 5), "B", &log);
+  auto* c = new Probe(Rect(0, 0, 5, 5), "C", &log);
+  root.insert(a);
+  root.insert(b);
+  root.insertBefore(c, a);  // just in front of a
+  auto order = [&] {
+    std::string s;
+    for (View* p = root.first(); p; p = p->nextView()) s += static_cast<Probe*>(p)->name;
+    return s;
+  };
+  EXPECT_EQ(order(), "BCA");
+  a->makeFirst();
+  EXPECT_EQ(order(), "ABC");
+  c->options |= kOfTopSelect;
+  c->select();
+  EXPECT_EQ(order(), "CAB");
+  EXPECT_EQ(root.current(), c);
+  EXPECT_EQ(root.indexOf(b), 3);
+  root.selectNext(false);
+  EXPECT_EQ(root.current(), b);
+  root.remove(b);
+  EXPECT_EQ(order(), "CA");
+  EXPECT_EQ(b->owner(), nullptr);
+  delete b;
+  View::destroy(a);
+  EXPECT_EQ(order(), "C");
+}
+
+TEST(GroupGeometry, SubviewsFollowTheirGrowModesWhenTheOwnerResizes) {
+  struct Case {
+    uint8_t mode;
+    Rect expected;
+  };
+  // Owner 20x10 grows to 30x14; the subview starts at (2,2)-(10,6).
+  const Case cases[] = {
+      {0, Rect(2, 2, 10, 6)},
+      {kGfGrowHiX | kGfGrowHiY, Rect(2, 2, 20, 10)},
+      {kGfGrowAll, Rect(12, 6, 20, 10)},
+      {kGfGrowLoY | kGfGrowHiY, Rect(2, 6, 10, 10)},
+      {kGfGrowAll | kGfGrowRel, Rect(3, 3, 15, 8)},
+  };
+  for (const Case& c : cases) {
+    TestRoot root(40, 20);
+    auto* g = new Group(Rect(0, 0, 20, 10));
+    auto* v = new View(Rect(2, 2, 10, 6));
+    v->growMode = c.mode;
+    g->insert(v);
+    root.insert(g);
+    g->changeBounds(Rect(0, 0, 30, 14));
+    EXPECT_EQ(v->getBounds(), c.expected) << int(c.mode);
+  }
+}
+
+TEST(GroupGeometry, CenteredOptionsPlaceTheViewOnInsert) {
+  TestRoot root(20, 10);
+  auto* v = new View(Rect(0, 0, 6, 4));
+  v->options |= kOfCentered;
+  root.insert(v);
+  EXPECT_EQ(v->getBounds(), Rect(7, 3, 13, 7));
+}
+
+// A modal group that ends on a command and records the commands it saw.
+class ModalGroup : public Group {
+ public:
+  explicit ModalGroup(const Rect& r) : Group(r) {}
+  void handleEvent(Event& event) override {
+    Group::handleEvent(event);
+    if (event.what == kEvCommand) {
+      seen += std::to_string(event.message.command) + " ";
+      if (event.message.command >= kCmOk && event.message.command <= kCmNo) {
+        endModal(event.message.command);
+      }
+      clearEvent(event);
+    }
+  }
+  bool valid(uint16_t command) override { return command != kCmNo || acceptNo; }
+  std::string seen;
+  bool acceptNo = false;
+};
+
+TEST(GroupModal, ExecViewRunsUntilEndModalAndRestoresState) {
+  TestRoot root(20, 10);
+  std::string log;
+  auto* other = new Probe(Rect(0, 0, 5, 5), "A", &log);
+  root.insert(other);
+  View::disableCommand(200);
+  auto* dlg = new ModalGroup(Rect(2, 2, 10, 6));
+  root.queue = {test::commandEvent(100), test::commandEvent(kCmNo), test::commandEvent(kCmYes)};
+  uint16_t result = root.execView(dlg);
+  EXPECT_EQ(result, kCmYes);  // the refused end (valid false) kept it running
+  EXPECT_EQ(dlg->seen, "100 13 12 ");
+  EXPECT_FALSE(root.exhausted);
+  EXPECT_EQ(dlg->owner(), nullptr);  // inserted only for the time it ran
+  EXPECT_FALSE(dlg->getState(kSfModal));
+  EXPECT_EQ(root.current(), other);
+  EXPECT_TRUE(other->getState(kSfFocused));
+  EXPECT_FALSE(View::commandEnabled(200));
+  View::enableCommand(200);
+  delete dlg;
+}
+
+class Receiver : public View {
+ public:
+  Receiver() : View(Rect(0, 0, 1, 1)) {}
+  void handleEvent(Event& event) override {
+    if (event.what == kEvBroadcast && event.message.command == 300) clearEvent(event);
+  }
+};
+
+TEST(ViewMessage, AnswersTheHandlerOrNull) {
+  Receiver r;
+  int info = 0;
+  EXPECT_EQ(View::message(&r, kEvBroadcast, 300, &info), &r);
+  EXPECT_EQ(View::message(&r, kEvBroadcast, 301, &info), nullptr);
+  EXPECT_EQ(View::message(nullptr, kEvBroadcast, 300, &info), nullptr);
+}
+
+TEST(ViewCursor, ShownOnlyWhenFocusedVisibleAndUncovered) {
+  TestRoot root(10, 5);
+  std::string log;
+  auto* v = new Probe(Rect(2, 1, 8, 4), "A", &log);
+  root.insert(v);
+  v->setCursor(1, 1);
+  v->showCursor();
+  root.resetCursor();
+  EXPECT_TRUE(View::screenCursor.visible);
+  EXPECT_EQ(View::screenCursor.x, 3);
+  EXPECT_EQ(View::screenCursor.y, 2);
+  auto* cover = new View(Rect(3, 2, 4, 3));
+  root.insert(cover);
+  root.resetCursor();
+  EXPECT_FALSE(View::screenCursor.visible);
+}
+
+}  // namespace
+}  // namespace xot
