@@ -1,0 +1,233 @@
+// Edits, undo, the selection and the update lock of TextModel.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "editor/editor_hook.h"
+#include "editor/text_model.h"
+
+namespace xot {
+
+void TextModel::refuseEdit() {
+  editorDialogHook(hookNoMemory, nullptr, 0);
+  // The selection is emptied where the cursor stands, so that the cursor stays at one end
+  // of it (emptying it at its start would leave a cursor at the end off the selection).
+  selectionStart = selectionEnd = cursorOffset;
+  requestUpdate(refreshView);
+}
+
+bool TextModel::replaceSelection(uint8_t* const* source, uint16_t offset, uint16_t length,
+                                 bool allowUndo, bool selectInserted) {
+  extendingSelection = false;
+  const uint16_t selLen = static_cast<uint16_t>(selectionEnd - selectionStart);
+  if (selLen == 0 && length == 0) return true;
+  if (!textBuffer) return false;
+
+  uint16_t keep = 0;
+  if (allowUndo) {
+    if (cursorOffset == selectionStart) {
+      keep = selLen;
+    } else if (selLen > undoInsertedCount) {
+      keep = static_cast<uint16_t>(selLen - undoInsertedCount);
+    }
+  }
+  const uint32_t held = uint32_t{textLength} + undoDeletedCount;
+  const uint32_t need = held - selLen + keep + length;
+  // Only growth goes through resizeBuffer here: a shrink could drop undo text that an undo is
+  // about to read back from the gap. Shrinking happens once the edit is done.
+  if (need > bufferSize && (need > kMaxBufferSize || !resizeBuffer(need))) {
+    refuseEdit();
+    return false;
+  }
+  const uint8_t* src = length ? *source + offset : nullptr;  // read after any resize
+  const uint16_t lines = length ? countLineBreaks(src, length) : uint16_t{0};
+  const uint16_t selLines = countLineBreaksIn(selectionStart, selectionEnd);
+  if (lineCount + lines - selLines > kMaxLineCount) {
+    resizeBuffer(held);
+    refuseEdit();
+    return false;
+  }
+
+  if (cursorOffset == selectionEnd) {
+    if (allowUndo) {
+      if (keep > 0) {
+        std::memmove(textBuffer + cursorOffset + gapLength - undoDeletedCount - keep,
+                     textBuffer + selectionStart, keep);
+      }
+      undoInsertedCount = static_cast<uint16_t>(undoInsertedCount - (selLen - keep));
+    }
+    cursorOffset = selectionStart;
+    cursorLine = static_cast<int16_t>(cursorLine - selLines);
+  }
+  if (scrollLine > cursorLine) {
+    scrollLine = static_cast<int16_t>(std::max<int>(scrollLine - selLines, cursorLine));
+  }
+  if (length > 0) std::memmove(textBuffer + cursorOffset, src, length);
+
+  cursorOffset = static_cast<uint16_t>(cursorOffset + length);
+  cursorLine = static_cast<int16_t>(cursorLine + lines);
+  if (!selectInserted) selectionStart = cursorOffset;
+  selectionEnd = cursorOffset;
+  textLength = static_cast<uint16_t>(textLength + length - selLen);
+  gapLength = static_cast<uint16_t>(bufferSize - textLength);
+  cachedLine = cursorLine;
+  cachedLineStart = lineStartOf(cursorOffset);
+  cursorColumn = columnOf(cachedLineStart, cursorOffset);
+
+  if (allowUndo) {
+    undoDeletedCount = static_cast<uint16_t>(undoDeletedCount + keep);
+    undoInsertedCount = static_cast<uint16_t>(undoInsertedCount + length);
+  } else {
+    // An edit that is not recorded makes the old record meaningless.
+    undoDeletedCount = undoInsertedCount = 0;
+  }
+  lineCount = static_cast<int16_t>(lineCount + lines - selLines);
+  scrollLine = static_cast<int16_t>(
+      std::max(0, std::min<int>(scrollLine, lineCount - viewHeight())));
+  if (!isClipboard()) textModified = true;
+  resizeBuffer(uint32_t{textLength} + undoDeletedCount);
+  requestUpdate(selLines == 0 && lines == 0 ? refreshLine : refreshView);
+  return true;
+}
+
+bool TextModel::insertChars(const uint8_t* text, uint16_t length, bool selectInserted) {
+  uint8_t* bytes = const_cast<uint8_t*>(text);
+  return replaceSelection(&bytes, 0, length, undoEnabled, selectInserted);
+}
+
+void TextModel::eraseRange(uint16_t start, uint16_t end, bool preferSelection) {
+  if (selectionExists() && preferSelection) {
+    eraseSelection();
+    return;
+  }
+  setSelection(cursorOffset, std::max(end, cursorOffset), true);
+  eraseSelection();
+  setSelection(std::min(start, cursorOffset), cursorOffset, false);
+  eraseSelection();
+}
+
+void TextModel::breakLine() {
+  const uint16_t s = lineStartOf(cursorOffset);
+  std::string indent;
+  for (uint16_t p = s; p < cursorOffset; ++p) {
+    uint8_t c = charAt(p);
+    if (c != ' ' && c != kTab) break;
+    indent.push_back(static_cast<char>(c));
+  }
+  static const uint8_t kLineBreak[2] = {kCr, kLf};
+  lockUpdates();
+  if (insertChars(kLineBreak, 2, false) && autoIndentOn && !indent.empty()) {
+    insertText(indent, false);
+  }
+  unlockUpdates();
+}
+
+void TextModel::typeCharacter(uint8_t ch) {
+  const bool centre = !cursorInView();
+  lockUpdates();
+  if (overwriteMode && !selectionExists() && lineEndOf(cursorOffset) != cursorOffset) {
+    selectionEnd = nextCharOffset(cursorOffset);
+  }
+  insertChars(&ch, 1, false);
+  bringCursorIntoView(centre);
+  unlockUpdates();
+}
+
+bool TextModel::pasteText(std::string_view text) {
+  std::string converted;
+  converted.reserve(text.size() + text.size() / 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      converted += "\r\n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      converted.push_back(c);
+    }
+    if (converted.size() > kMaxBufferSize) break;
+  }
+  const bool centre = !cursorInView();
+  lockUpdates();
+  bool ok;
+  if (converted.size() > kMaxBufferSize) {
+    refuseEdit();
+    ok = false;
+  } else {
+    ok = insertText(converted, false);
+  }
+  bringCursorIntoView(centre);
+  unlockUpdates();
+  return ok;
+}
+
+void TextModel::undoLastEdit() {
+  if (undoDeletedCount == 0 && undoInsertedCount == 0) return;
+  selectionStart = static_cast<uint16_t>(cursorOffset - undoInsertedCount);
+  selectionEnd = cursorOffset;
+  const uint16_t n = undoDeletedCount;
+  undoDeletedCount = undoInsertedCount = 0;
+  replaceSelection(&textBuffer, static_cast<uint16_t>(cursorOffset + gapLength - n), n, false,
+                   true);
+}
+
+void TextModel::setSelection(uint16_t start, uint16_t end, bool cursorAtStart) {
+  end = std::min(end, textLength);
+  start = std::min(start, end);
+  const uint16_t p = cursorAtStart ? start : end;
+  const bool bothEmpty = start == end && selectionStart == selectionEnd;
+  const bool changed = start != selectionStart || end != selectionEnd;
+  const uint8_t flags = changed && !bothEmpty ? refreshView : refreshStatus;
+  if (p != cursorOffset && textBuffer) {
+    moveGapTo(p);
+    undoDeletedCount = undoInsertedCount = 0;
+    resizeBuffer(textLength);
+  }
+  selectionStart = start;
+  selectionEnd = end;
+  requestUpdate(flags);
+}
+
+// ---- Update lock ----
+
+void TextModel::lockUpdates() {
+  if (lockDepth < 0xFF) ++lockDepth;
+}
+
+void TextModel::unlockUpdates() {
+  if (lockDepth == 0) return;
+  if (--lockDepth == 0) applyUpdate();
+}
+
+void TextModel::requestUpdate(uint8_t flags) {
+  pendingUpdate |= flags;
+  if (lockDepth == 0) applyUpdate();
+}
+
+void TextModel::applyUpdate() { pendingUpdate = 0; }
+
+// ---- Clipboard ----
+
+bool TextModel::insertFromEditor(TextModel& source) {
+  return replaceSelection(&source.textBuffer, source.physicalIndex(source.selectionStart),
+                          static_cast<uint16_t>(source.selectionEnd - source.selectionStart),
+                          undoEnabled, isClipboard());
+}
+
+bool TextModel::copyToClipboard() {
+  if (!clipboardEditor || isClipboard()) return false;
+  bool ok = clipboardEditor->insertFromEditor(*this);
+  extendingSelection = false;
+  requestUpdate(refreshStatus);
+  return ok;
+}
+
+void TextModel::cutToClipboard() {
+  if (copyToClipboard()) eraseSelection();
+}
+
+void TextModel::pasteFromClipboard() {
+  if (clipboardEditor && !isClipboard()) insertFromEditor(*clipboardEditor);
+}
+
+}  // namespace xot

@@ -1,0 +1,16 @@
+#include "editor/editor_hook.h"
+
+#include "framework/event.h"
+
+namespace xot {
+
+uint16_t defaultEditorDialog(uint16_t code, void* info, uint32_t value) {
+  (void)code;
+  (void)info;
+  (void)value;
+  return kCmCancel;
+}
+
+EditorDialogFunc editorDialogHook = defaultEditorDialog;
+
+}  // namespace xot

@@ -1,0 +1,31 @@
+#pragma once
+// The one replaceable function through which editors report errors and ask the user.
+
+#include <cstdint>
+#include <functional>
+
+namespace xot {
+
+constexpr uint16_t hookNoMemory = 0;
+constexpr uint16_t hookReadError = 1;
+constexpr uint16_t hookWriteError = 2;
+constexpr uint16_t hookCreateError = 3;
+constexpr uint16_t hookSaveChanges = 4;
+constexpr uint16_t hookSaveUntitled = 5;
+constexpr uint16_t hookSaveAs = 6;
+constexpr uint16_t hookFind = 7;
+constexpr uint16_t hookNotFound = 8;
+constexpr uint16_t hookReplace = 9;
+constexpr uint16_t hookReplacePrompt = 10;
+
+// info: the code's record or string (or null); value: for hookReplacePrompt the screen
+// position of the cursor, column in the low 16 bits and row in the high 16 bits.
+// Returns a command code: cancel 11, yes 12, no 13.
+using EditorDialogFunc = std::function<uint16_t(uint16_t code, void* info, uint32_t value)>;
+
+// Shows nothing and answers cancel to everything.
+uint16_t defaultEditorDialog(uint16_t code, void* info, uint32_t value);
+
+extern EditorDialogFunc editorDialogHook;
+
+}  // namespace xot

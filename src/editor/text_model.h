@@ -1,0 +1,204 @@
+#pragma once
+// TextModel: an editor's text in a gap buffer with its bookkeeping, the single edit
+// primitive with one-level undo, selection and scrolling state, search, the clipboard
+// transfer and the editor's command set. It knows nothing of the screen: TextEditor (the
+// view) supplies its size and does the drawing when an update is applied.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/event.h"
+#include "system/screen_buffer.h"
+
+namespace xot {
+
+// Update flags (bits of pendingUpdate).
+constexpr uint8_t refreshStatus = 1;
+constexpr uint8_t refreshLine = 2;
+constexpr uint8_t refreshView = 4;
+
+// Selection modes passed to moveCursor.
+constexpr uint8_t selExtend = 1;
+constexpr uint8_t selByLines = 2;
+
+// Limits of every editor's text.
+constexpr uint32_t kMaxBufferSize = 65520;
+constexpr int16_t kColumnLimit = 256;
+constexpr int kMaxLineCount = 32767;  // lineCount is a 16-bit signed number
+constexpr uint16_t kNoOffset = 0xFFFF;
+
+constexpr uint8_t kCr = 13;
+constexpr uint8_t kLf = 10;
+constexpr uint8_t kTab = 9;
+
+// The editor's own commands (the key tables and the menus send them).
+constexpr uint16_t moveCharLeft = 500;
+constexpr uint16_t moveCharRight = 501;
+constexpr uint16_t moveWordLeft = 502;
+constexpr uint16_t moveWordRight = 503;
+constexpr uint16_t moveLineStart = 504;
+constexpr uint16_t moveLineEnd = 505;
+constexpr uint16_t moveLineUp = 506;
+constexpr uint16_t moveLineDown = 507;
+constexpr uint16_t movePageUp = 508;
+constexpr uint16_t movePageDown = 509;
+constexpr uint16_t moveTextStart = 510;
+constexpr uint16_t moveTextEnd = 511;
+constexpr uint16_t insertLineBreak = 512;
+constexpr uint16_t deleteCharBefore = 513;
+constexpr uint16_t deleteCharAt = 514;
+constexpr uint16_t deleteWordAfter = 515;
+constexpr uint16_t deleteToLineStart = 516;
+constexpr uint16_t deleteToLineEnd = 517;
+constexpr uint16_t deleteLine = 518;
+constexpr uint16_t toggleOverwrite = 519;
+constexpr uint16_t beginBlockSelect = 520;
+constexpr uint16_t clearSelection = 521;
+constexpr uint16_t toggleAutoIndent = 522;
+constexpr uint16_t retitleWindow = 523;  // broadcast: a file editor's name changed
+
+class TextModel;
+
+// The editor that serves as the clipboard, or null.
+extern TextModel* clipboardEditor;
+
+bool isWordChar(uint8_t c);
+
+class TextModel {
+ public:
+  explicit TextModel(uint16_t aBufferSize = 0);
+  TextModel(const TextModel&) = delete;
+  TextModel& operator=(const TextModel&) = delete;
+  virtual ~TextModel() = default;
+
+  // ---- Queries over positions (no side effects) ----
+  uint16_t physicalIndex(uint16_t p) const { return p < cursorOffset ? p : p + gapLength; }
+  uint8_t charAt(uint16_t p) const { return textBuffer[physicalIndex(p)]; }
+  static uint16_t countLineBreaks(const uint8_t* bytes, uint16_t n);
+  uint16_t lineStartOf(uint16_t p) const;
+  uint16_t lineEndOf(uint16_t p) const;
+  uint16_t nextCharOffset(uint16_t p) const;
+  uint16_t prevCharOffset(uint16_t p) const;
+  uint16_t nextLineStart(uint16_t p) const { return nextCharOffset(lineEndOf(p)); }
+  uint16_t prevLineStart(uint16_t p) const { return lineStartOf(prevCharOffset(p)); }
+  uint16_t nextWordStart(uint16_t p) const;
+  uint16_t prevWordStart(uint16_t p) const;
+  int16_t columnOf(uint16_t from, uint16_t to) const;
+  uint16_t offsetAtColumn(uint16_t from, int column) const;
+  uint16_t moveByLines(uint16_t p, int count) const;
+  bool selectionExists() const { return selectionStart != selectionEnd; }
+  // The whole text, for tests and saving.
+  std::string text() const;
+
+  // ---- Buffer ----
+  // Takes the last length bytes of the buffer as the text and resets the bookkeeping.
+  // False (and an empty text) when the text has more lines than a line number can hold.
+  bool resetText(uint16_t length);
+  virtual void releaseBuffer();
+  virtual void acquireBuffer();
+  virtual bool resizeBuffer(uint32_t newSize);
+  // Obtains the buffer as a new editor does: reports hookNoMemory on failure.
+  void initBuffer();
+
+  // ---- Editing ----
+  bool replaceSelection(uint8_t* const* source, uint16_t offset, uint16_t length, bool allowUndo,
+                        bool selectInserted);
+  bool insertChars(const uint8_t* text, uint16_t length, bool selectInserted);
+  bool insertText(std::string_view text, bool selectInserted) {
+    return text.size() <= kMaxBufferSize &&
+           insertChars(reinterpret_cast<const uint8_t*>(text.data()),
+                       static_cast<uint16_t>(text.size()), selectInserted);
+  }
+  bool eraseSelection() { return insertChars(nullptr, 0, false); }
+  void eraseRange(uint16_t start, uint16_t end, bool preferSelection);
+  void breakLine();
+  void typeCharacter(uint8_t ch);
+  // Text pasted through the terminal: one edit, line ends made CR LF, no auto-indent.
+  bool pasteText(std::string_view text);
+  void undoLastEdit();
+  void setSelection(uint16_t start, uint16_t end, bool cursorAtStart);
+
+  // ---- Update lock ----
+  void lockUpdates();
+  void unlockUpdates();
+  void requestUpdate(uint8_t flags);
+  virtual void applyUpdate();
+
+  // ---- Cursor, selection and scrolling ----
+  void moveCursor(uint16_t p, uint8_t mode);
+  void cancelSelection();
+  void startBlockSelection();
+  virtual void flipOverwrite();
+  void scrollView(int column, int line);
+  void bringCursorIntoView(bool centre);
+  bool cursorInView() const;
+  // Runs one of the editor's commands (not find, replace or search again); false when the
+  // number is not the editor's.
+  bool executeCommand(uint16_t command, uint8_t mode);
+  // Rewrites a key event through the key tables (a command event, or consumed by a prefix).
+  virtual void translateKeyEvent(Event& event);
+
+  // ---- Search and replace ----
+  bool searchText(std::string_view text, uint16_t options);
+  void askFind();
+  void askReplace();
+  void runSearchReplace();
+
+  // ---- Clipboard ----
+  bool isClipboard() const { return clipboardEditor == this; }
+  virtual bool insertFromEditor(TextModel& source);
+  bool copyToClipboard();
+  void cutToClipboard();
+  void pasteFromClipboard();
+
+  // ---- Drawing ----
+  // Fills cells (256 at the most) with the line starting at start; colours: normal in the
+  // low byte, selected in the high byte.
+  void buildRow(Cell* cells, uint16_t start, int width, uint16_t colours) const;
+
+  // ---- Size of the view ----
+  virtual int viewWidth() const { return headlessSize.x; }
+  virtual int viewHeight() const { return headlessSize.y; }
+  // Screen position of the cursor for the replace prompt: column low, row high.
+  virtual uint32_t cursorScreenPosition() const;
+  Point headlessSize{80, 23};
+
+  // ---- Fields, in the order the editor declares them ----
+  uint8_t* textBuffer = nullptr;
+  uint16_t bufferSize = 0;
+  uint16_t textLength = 0;
+  uint16_t gapLength = 0;
+  uint16_t selectionStart = 0;
+  uint16_t selectionEnd = 0;
+  uint16_t cursorOffset = 0;
+  int16_t cursorColumn = 0;
+  int16_t cursorLine = 0;
+  int16_t scrollColumn = 0;
+  int16_t scrollLine = 0;
+  int16_t columnLimit = kColumnLimit;
+  int16_t lineCount = 1;
+  int16_t cachedLine = 0;
+  uint16_t cachedLineStart = 0;
+  uint16_t undoDeletedCount = 0;
+  uint16_t undoInsertedCount = 0;
+  bool bufferValid = false;
+  bool undoEnabled = true;
+  bool textModified = false;
+  bool extendingSelection = false;
+  bool overwriteMode = false;
+  bool autoIndentOn = false;
+  uint8_t lockDepth = 0;
+  uint8_t pendingUpdate = 0;
+  uint16_t prefixState = 0;
+
+ protected:
+  // Searches the bytes of a stretch [from, to) of positions; kNoOffset when none.
+  uint16_t findByteForward(uint16_t from, uint16_t to, uint8_t byte) const;
+  uint16_t findByteBackward(uint16_t from, uint16_t to, uint8_t byte) const;
+  uint16_t countLineBreaksIn(uint16_t from, uint16_t to) const;
+  void moveGapTo(uint16_t p);
+  void refuseEdit();
+};
+
+}  // namespace xot
