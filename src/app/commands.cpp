@@ -71,72 +71,70 @@ std::string hintFor(uint16_t helpCtx) {
 
 namespace {
 
-MenuItemDef item(std::string text, std::string label, uint16_t key, uint16_t command,
-                 uint16_t ctx) {
-  return MenuItemDef{std::move(text), std::move(label), key, command, ctx};
+MenuItem item(std::string text, std::string label, uint16_t key, uint16_t command,
+              uint16_t ctx) {
+  return menuItem(std::move(text), command, key, ctx, std::move(label));
 }
-MenuItemDef separator() { return MenuItemDef{}; }
 
-std::vector<MenuDef> buildMenuTree() {
+}  // namespace
+
+Menu menuTree() {
   return {
-      {"~\xF0~",
-       ctxSystemMenu,
-       {item("~A~SCII Table", "", 0, cmdAsciiChart, ctxAsciiChart),
-        item("~C~alculator", "", 0, cmdCalculator, ctxCalculator),
-        item("Ca~l~endar", "", 0, cmdCalendar, ctxCalendar)}},
-      {"~F~ile",
-       ctxFileMenu,
-       {item("~N~ew", "", 0, cmdNew, ctxNew), item("~O~pen", "F3", kKeyF3, cmdOpen, ctxOpen),
-        separator(), item("~S~ave", "F2", kKeyF2, kCmSave, ctxSave),
-        item("Save ~A~s", "", 0, kCmSaveAs, ctxSaveAs), separator(),
-        item("~C~hange Directory", "", 0, cmdChangeDirectory, ctxChangeDirectory), separator(),
-        item("~D~OS Shell", "", 0, kCmDosShell, ctxDosShell), separator(),
-        item("E~x~it", "ALT-X", kKeyAltX, kCmQuit, ctxExit)}},
-      {"~E~dit",
-       ctxEditMenu,
-       {item("~U~ndo", "", kKeyAltBack, kCmUndo, ctxUndo), separator(),
-        item("Cu~t~", "Shift+Del", kKeyShiftDel, kCmCut, ctxCut),
-        item("~C~opy", "Ctrl+Ins", kKeyCtrlIns, kCmCopy, ctxCopy),
-        item("~P~aste", "Shift+Ins", kKeyShiftIns, kCmPaste, ctxPaste),
-        item("C~l~ear", "Ctrl+Del", kKeyCtrlDel, kCmClear, ctxClear), separator(),
-        item("~S~how Clipboard", "", 0, cmdShowClipboard, ctxShowClipboard)}},
-      {"~S~earch",
-       ctxSearchMenu,
-       {item("~F~ind", "", 0, kCmFind, ctxFind),
-        item("~S~earch & Replace", "", 0, kCmReplace, ctxReplace), separator(),
-        item("~R~epeat Find/Search", "", 0, kCmSearchAgain, ctxSearchAgain)}},
-      {"~W~indow",
-       ctxWindowMenu,
-       {item("~T~ile All", "", 0, kCmTile, ctxTile),
-        item("Casca~d~e All", "", 0, kCmCascade, ctxCascade),
-        item("~Z~oom All", "", 0, cmdZoomAll, ctxZoomAll),
-        item("Ma~x~imize All", "", 0, cmdMaximizeAll, ctxMaximizeAll), separator(),
-        item("Zoo~m~", "F4", kKeyF4, kCmZoom, ctxZoom),
-        item("~P~revious", "F5", kKeyF5, kCmPrev, ctxPrevious),
-        item("~N~ext", "F6", kKeyF6, kCmNext, ctxNext), separator(),
-        item("~C~lose", "", kKeyAltF3, kCmClose, ctxClose),
-        item("Close ~A~ll", "", 0, cmdCloseAll, ctxCloseAll), separator(),
-        item("Toggle ~V~ideo Mode", "", 0, cmdToggleVideo, ctxToggleVideo)}},
-      {"~D~efault",
-       ctxDefaultMenu,
-       {item("~C~olors", "", 0, cmdColors, ctxColors),
-        item("~M~ouse Settings", "", 0, cmdMouseSettings, ctxMouseSettings), separator(),
-        item("~R~etrieve Desktop", "", 0, cmdRetrieveDesktop, ctxRetrieveDesktop),
-        item("~S~ave Desktop", "", 0, cmdSaveDesktop, ctxSaveDesktop)}},
-      {"~H~elp", kHcNoContext, {item("~A~bout...", "", 0, cmdAbout, kHcNoContext)}},
-      {"~R~eference",
-       ctxReferenceMenu,
-       {item("~V~antor", "", 0, cmdVantorReference, ctxReferenceMenu),
-        item("~P~ellucor", "", 0, cmdPellucorReference, ctxReferenceMenu), separator(),
-        item("~1~Vantor+Pellucor", "", 0, cmdCombinedReference, ctxReferenceMenu)}},
+      subMenu("~\xF0~", ctxSystemMenu,
+              {item("~A~SCII Table", "", 0, cmdAsciiChart, ctxAsciiChart),
+               item("~C~alculator", "", 0, cmdCalculator, ctxCalculator),
+               item("Ca~l~endar", "", 0, cmdCalendar, ctxCalendar)}),
+      subMenu("~F~ile", ctxFileMenu,
+              {item("~N~ew", "", 0, cmdNew, ctxNew), item("~O~pen", "F3", kKeyF3, cmdOpen, ctxOpen),
+               menuSeparator(), item("~S~ave", "F2", kKeyF2, kCmSave, ctxSave),
+               item("Save ~A~s", "", 0, kCmSaveAs, ctxSaveAs), menuSeparator(),
+               item("~C~hange Directory", "", 0, cmdChangeDirectory, ctxChangeDirectory),
+               menuSeparator(), item("~D~OS Shell", "", 0, kCmDosShell, ctxDosShell),
+               menuSeparator(), item("E~x~it", "ALT-X", kKeyAltX, kCmQuit, ctxExit)}),
+      subMenu("~E~dit", ctxEditMenu,
+              {item("~U~ndo", "", kKeyAltBack, kCmUndo, ctxUndo), menuSeparator(),
+               item("Cu~t~", "Shift+Del", kKeyShiftDel, kCmCut, ctxCut),
+               item("~C~opy", "Ctrl+Ins", kKeyCtrlIns, kCmCopy, ctxCopy),
+               item("~P~aste", "Shift+Ins", kKeyShiftIns, kCmPaste, ctxPaste),
+               item("C~l~ear", "Ctrl+Del", kKeyCtrlDel, kCmClear, ctxClear), menuSeparator(),
+               item("~S~how Clipboard", "", 0, cmdShowClipboard, ctxShowClipboard)}),
+      subMenu("~S~earch", ctxSearchMenu,
+              {item("~F~ind", "", 0, kCmFind, ctxFind),
+               item("~S~earch & Replace", "", 0, kCmReplace, ctxReplace), menuSeparator(),
+               item("~R~epeat Find/Search", "", 0, kCmSearchAgain, ctxSearchAgain)}),
+      subMenu("~W~indow", ctxWindowMenu,
+              {item("~T~ile All", "", 0, kCmTile, ctxTile),
+               item("Casca~d~e All", "", 0, kCmCascade, ctxCascade),
+               item("~Z~oom All", "", 0, cmdZoomAll, ctxZoomAll),
+               item("Ma~x~imize All", "", 0, cmdMaximizeAll, ctxMaximizeAll), menuSeparator(),
+               item("Zoo~m~", "F4", kKeyF4, kCmZoom, ctxZoom),
+               item("~P~revious", "F5", kKeyF5, kCmPrev, ctxPrevious),
+               item("~N~ext", "F6", kKeyF6, kCmNext, ctxNext), menuSeparator(),
+               item("~C~lose", "", kKeyAltF3, kCmClose, ctxClose),
+               item("Close ~A~ll", "", 0, cmdCloseAll, ctxCloseAll), menuSeparator(),
+               item("Toggle ~V~ideo Mode", "", 0, cmdToggleVideo, ctxToggleVideo)}),
+      subMenu("~D~efault", ctxDefaultMenu,
+              {item("~C~olors", "", 0, cmdColors, ctxColors),
+               item("~M~ouse Settings", "", 0, cmdMouseSettings, ctxMouseSettings),
+               menuSeparator(),
+               item("~R~etrieve Desktop", "", 0, cmdRetrieveDesktop, ctxRetrieveDesktop),
+               item("~S~ave Desktop", "", 0, cmdSaveDesktop, ctxSaveDesktop)}),
+      subMenu("~H~elp", kHcNoContext, {item("~A~bout...", "", 0, cmdAbout, kHcNoContext)}),
+      subMenu("~R~eference", ctxReferenceMenu,
+              {item("~V~antor", "", 0, cmdVantorReference, ctxReferenceMenu),
+               item("~P~ellucor", "", 0, cmdPellucorReference, ctxReferenceMenu),
+               menuSeparator(),
+               item("~1~Vantor+Pellucor", "", 0, cmdCombinedReference, ctxReferenceMenu)}),
   };
 }
 
-std::vector<StatusDef> buildStatusDefinitions() {
-  const std::vector<StatusItemDef> full = {
-      {"~F1~ Help", kKeyF1, cmdHelp},         {"~F2~ Save", kKeyF2, kCmSave},
-      {"~F3~ Open", kKeyF3, cmdOpen},         {"~Alt-F3~ Close", kKeyAltF3, kCmClose},
-      {"~F5~ Previous", kKeyF5, kCmPrev},     {"~F6~ Next", kKeyF6, kCmNext},
+// ---- Status line ----
+
+std::vector<StatusLineDef> statusDefinitions() {
+  const std::vector<StatusItem> full = {
+      {"~F1~ Help", kKeyF1, cmdHelp},     {"~F2~ Save", kKeyF2, kCmSave},
+      {"~F3~ Open", kKeyF3, cmdOpen},     {"~Alt-F3~ Close", kKeyAltF3, kCmClose},
+      {"~F5~ Previous", kKeyF5, kCmPrev}, {"~F6~ Next", kKeyF6, kCmNext},
       {"~F10~ Menu", kKeyF10, kCmMenu},
   };
   return {
@@ -146,23 +144,10 @@ std::vector<StatusDef> buildStatusDefinitions() {
   };
 }
 
-}  // namespace
-
-const std::vector<MenuDef>& menuTree() {
-  static const std::vector<MenuDef> tree = buildMenuTree();
-  return tree;
-}
-
-const std::vector<StatusDef>& statusDefinitions() {
-  static const std::vector<StatusDef> defs = buildStatusDefinitions();
-  return defs;
-}
-
-const StatusDef& statusDefinitionFor(uint16_t helpCtx) {
-  const auto& defs = statusDefinitions();
-  for (const StatusDef& d : defs)
-    if (d.minCtx <= helpCtx && helpCtx <= d.maxCtx) return d;
-  return defs.front();  // the ranges cover every context; kept for safety
+const StatusLineDef& statusDefinitionFor(uint16_t helpCtx) {
+  static const std::vector<StatusLineDef> defs = statusDefinitions();
+  const StatusLineDef* def = findStatusDef(defs, helpCtx);
+  return def ? *def : defs.front();  // the ranges cover every context
 }
 
 // ---- Palettes ----

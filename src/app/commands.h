@@ -1,6 +1,6 @@
 #pragma once
 // The application's vocabulary: its commands and help contexts, the hints, the menu tree and
-// status-line definitions (as plain data that the application turns into views), the three
+// status-line definitions, the three
 // application palettes, the window-number pool and the start-up parameters.
 
 #include <array>
@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/menu.h"
+#include "framework/status_line.h"
 #include "system/backend.h"
 
 namespace xot {
@@ -90,41 +92,13 @@ constexpr uint16_t ctxCombinedReference = 1053;
 // The status line's hint for a help context; empty for every context without one.
 std::string hintFor(uint16_t helpCtx);
 
-// ---- Menu tree and status line, as data ----
-struct MenuItemDef {
-  std::string text;   // empty: a separator
-  std::string label;  // key label shown at the right
-  uint16_t keyCode = 0;
-  uint16_t command = 0;
-  uint16_t helpCtx = 0;
-  bool separator() const { return text.empty(); }
-};
-
-struct MenuDef {
-  std::string title;
-  uint16_t helpCtx = 0;
-  std::vector<MenuItemDef> items;
-};
-
+// ---- Menu tree and status line ----
 // The eight menus of the menu bar, left to right.
-const std::vector<MenuDef>& menuTree();
-
-struct StatusItemDef {
-  std::string text;
-  uint16_t keyCode = 0;
-  uint16_t command = 0;
-};
-
-struct StatusDef {
-  uint16_t minCtx = 0;
-  uint16_t maxCtx = 0;
-  std::vector<StatusItemDef> items;
-};
-
+Menu menuTree();
 // The status line's definitions in the order they are tried.
-const std::vector<StatusDef>& statusDefinitions();
+std::vector<StatusLineDef> statusDefinitions();
 // The first definition whose range holds helpCtx.
-const StatusDef& statusDefinitionFor(uint16_t helpCtx);
+const StatusLineDef& statusDefinitionFor(uint16_t helpCtx);
 
 // ---- Application palettes ----
 constexpr size_t kAppPaletteSize = 135;

@@ -13,6 +13,11 @@
 namespace xot {
 namespace {
 
+const Menu& tree() {
+  static const Menu menus = menuTree();
+  return menus;
+}
+
 TEST(Hints, ByContext) {
   struct Case {
     uint16_t ctx;
@@ -44,12 +49,12 @@ TEST(Hints, ByContext) {
 }
 
 TEST(Hints, EveryMenuAndItemContextHasAHint) {
-  for (const MenuDef& menu : menuTree()) {
+  for (const MenuItem& menu : tree()) {
     if (menu.helpCtx != 0) {
-      EXPECT_FALSE(hintFor(menu.helpCtx).empty()) << menu.title;
+      EXPECT_FALSE(hintFor(menu.helpCtx).empty()) << menu.text;
     }
-    for (const MenuItemDef& item : menu.items) {
-      if (!item.separator() && item.helpCtx != 0) {
+    for (const MenuItem& item : menu.items) {
+      if (!item.isSeparator() && item.helpCtx != 0) {
         EXPECT_FALSE(hintFor(item.helpCtx).empty()) << item.text;
       }
     }
@@ -66,7 +71,7 @@ TEST(StatusLine, DefinitionChosenByContext) {
       {65281, 7}, {65535, 7},
   };
   for (const Case& c : cases) {
-    const StatusDef& def = statusDefinitionFor(c.ctx);
+    const StatusLineDef& def = statusDefinitionFor(c.ctx);
     ASSERT_EQ(def.items.size(), c.items) << "context " << c.ctx;
     EXPECT_EQ(def.items[0].text, "~F1~ Help");
     EXPECT_EQ(def.items[0].keyCode, kKeyF1);
@@ -75,7 +80,7 @@ TEST(StatusLine, DefinitionChosenByContext) {
 }
 
 TEST(StatusLine, SevenItemsInOrder) {
-  const StatusDef& def = statusDefinitionFor(0);
+  const StatusLineDef& def = statusDefinitionFor(0);
   struct Expected {
     const char* text;
     uint16_t key;
@@ -94,7 +99,6 @@ TEST(StatusLine, SevenItemsInOrder) {
 }
 
 TEST(MenuTree, TitlesAndContexts) {
-  const auto& tree = menuTree();
   struct Expected {
     const char* title;
     uint16_t ctx;
@@ -102,18 +106,18 @@ TEST(MenuTree, TitlesAndContexts) {
   } expected[] = {{"~\xF0~", 1000, 3},   {"~F~ile", 1004, 11},  {"~E~dit", 1020, 8},
                   {"~S~earch", 1027, 4}, {"~W~indow", 1031, 13}, {"~D~efault", 1043, 5},
                   {"~H~elp", 0, 1},      {"~R~eference", 1050, 4}};
-  ASSERT_EQ(tree.size(), std::size(expected));
-  for (size_t i = 0; i < tree.size(); ++i) {
-    EXPECT_EQ(tree[i].title, expected[i].title);
-    EXPECT_EQ(tree[i].helpCtx, expected[i].ctx) << expected[i].title;
-    EXPECT_EQ(tree[i].items.size(), expected[i].items) << expected[i].title;
+  ASSERT_EQ(tree().size(), std::size(expected));
+  for (size_t i = 0; i < tree().size(); ++i) {
+    EXPECT_EQ(tree()[i].text, expected[i].title);
+    EXPECT_EQ(tree()[i].helpCtx, expected[i].ctx) << expected[i].title;
+    EXPECT_EQ(tree()[i].items.size(), expected[i].items) << expected[i].title;
   }
 }
 
-const MenuItemDef* findByCommand(uint16_t command) {
-  for (const MenuDef& menu : menuTree())
-    for (const MenuItemDef& item : menu.items)
-      if (!item.separator() && item.command == command) return &item;
+const MenuItem* findByCommand(uint16_t command) {
+  for (const MenuItem& menu : tree())
+    for (const MenuItem& item : menu.items)
+      if (!item.isSeparator() && item.command == command) return &item;
   return nullptr;
 }
 
@@ -146,10 +150,10 @@ TEST(MenuTree, ItemsWithKeysAndLabels) {
       {cmdCombinedReference, "~1~Vantor+Pellucor", "", 0, 1050},
   };
   for (const Case& c : cases) {
-    const MenuItemDef* item = findByCommand(c.command);
+    const MenuItem* item = findByCommand(c.command);
     ASSERT_NE(item, nullptr) << c.text;
     EXPECT_EQ(item->text, c.text);
-    EXPECT_EQ(item->label, c.label) << c.text;
+    EXPECT_EQ(item->keyLabel, c.label) << c.text;
     EXPECT_EQ(item->keyCode, c.key) << c.text;
     EXPECT_EQ(item->helpCtx, c.ctx) << c.text;
   }
@@ -162,14 +166,13 @@ TEST(MenuTree, SeparatorsWhereTabled) {
   // Separator positions per menu (0-based item indexes).
   const std::vector<std::set<size_t>> expected = {{}, {2, 5, 7, 9}, {1, 6}, {2},
                                                   {4, 8, 11},   {2}, {},  {2}};
-  const auto& tree = menuTree();
-  ASSERT_EQ(tree.size(), expected.size());
-  for (size_t m = 0; m < tree.size(); ++m) {
+  ASSERT_EQ(tree().size(), expected.size());
+  for (size_t m = 0; m < tree().size(); ++m) {
     std::set<size_t> got;
-    for (size_t i = 0; i < tree[m].items.size(); ++i) {
-      if (tree[m].items[i].separator()) got.insert(i);
+    for (size_t i = 0; i < tree()[m].items.size(); ++i) {
+      if (tree()[m].items[i].isSeparator()) got.insert(i);
     }
-    EXPECT_EQ(got, expected[m]) << tree[m].title;
+    EXPECT_EQ(got, expected[m]) << tree()[m].text;
   }
 }
 
