@@ -1,0 +1,375 @@
+// Terminal set-up follows the xterm control sequence reference: alternate screen (DECSET
+// 1049), button-event mouse tracking (1002) with SGR reports (1006), bracketed paste (2004),
+// cursor shape (DECSCUSR) and the window resize request (CSI 8 ; rows ; cols t).
+
+#include "system/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace xot {
+namespace {
+
+constexpr std::string_view kEnterSequence = "\x1b[?1049h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+// Everything the enter sequence and the renderer change, back to the terminal's defaults.
+constexpr std::string_view kLeaveSequence =
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+constexpr std::chrono::milliseconds kEscTimeout{50};
+
+constexpr std::array<int, 8> kFatalSignals = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
+                                              SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr char kWakeResize = 'W';
+constexpr char kWakeRedraw = 'C';
+
+// What the signal handlers need, set before they are installed. Only async-signal-safe
+// calls touch it from a handler: write, tcsetattr, sigaction, raise.
+struct TerminalState {
+  volatile sig_atomic_t exists = 0;
+  volatile sig_atomic_t active = 0;  // raw mode and the enter sequence are in effect
+  int inFd = -1;
+  int outFd = -1;
+  termios saved{};
+  termios raw{};
+  int wakeRead = -1;
+  int wakeWrite = -1;
+  std::array<struct sigaction, kFatalSignals.size()> oldFatal{};
+  struct sigaction oldWinch {};
+  struct sigaction oldStop {};
+};
+TerminalState gState;
+bool gAtExitRegistered = false;
+// Room for the handlers when a crash comes from running out of stack.
+alignas(16) char gSignalStack[64 * 1024];
+
+void writeAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd pfd{fd, POLLOUT, 0};
+        if (::poll(&pfd, 1, 1000) > 0) continue;
+      }
+      return;  // the terminal is gone; nothing sensible is left to do
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+void wake(char why) {
+  const int saved = errno;
+  if (gState.wakeWrite >= 0) {
+    const ssize_t n = ::write(gState.wakeWrite, &why, 1);
+    (void)n;  // a full pipe already holds a wake-up
+  }
+  errno = saved;
+}
+
+void leaveTerminal() {
+  if (!gState.active) return;
+  gState.active = 0;
+  writeAll(gState.outFd, kLeaveSequence);
+  ::tcsetattr(gState.inFd, TCSANOW, &gState.saved);
+}
+
+void enterTerminal() {
+  ::tcsetattr(gState.inFd, TCSANOW, &gState.raw);
+  writeAll(gState.outFd, kEnterSequence);
+  gState.active = 1;
+}
+
+// Installed with SA_RESETHAND | SA_NODEFER: after the terminal is restored, raising the
+// signal again takes its default action (termination, core dump).
+void onFatalSignal(int sig) {
+  const int saved = errno;
+  leaveTerminal();
+  ::raise(sig);
+  errno = saved;
+}
+
+void onWinch(int) {
+  wake(kWakeResize);
+}
+
+void installStopHandler();
+
+// A stop from outside (kill -TSTP; the keyboard's own suspend key is off in raw mode): give
+// the terminal back while stopped and take it again on continuing.
+void onStop(int) {
+  const int saved = errno;
+  const bool wasActive = gState.active;
+  leaveTerminal();
+  ::raise(SIGTSTP);  // default action now: stop here until SIGCONT
+  installStopHandler();
+  if (wasActive) {
+    enterTerminal();
+    wake(kWakeRedraw);
+  }
+  errno = saved;
+}
+
+void installStopHandler() {
+  struct sigaction sa {};
+  sa.sa_handler = onStop;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_RESTART;
+  ::sigaction(SIGTSTP, &sa, nullptr);
+}
+
+void installHandlers() {
+  stack_t stack{};
+  stack.ss_sp = gSignalStack;
+  stack.ss_size = sizeof gSignalStack;
+  ::sigaltstack(&stack, nullptr);
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = onFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    ::sigaction(kFatalSignals[i], nullptr, &gState.oldFatal[i]);
+    // A signal the parent asked us to ignore (nohup) stays ignored.
+    if (gState.oldFatal[i].sa_handler == SIG_IGN) continue;
+    ::sigaction(kFatalSignals[i], &sa, nullptr);
+  }
+  struct sigaction sa {};
+  sa.sa_handler = onWinch;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGWINCH, &sa, &gState.oldWinch);
+  ::sigaction(SIGTSTP, nullptr, &gState.oldStop);
+  if (gState.oldStop.sa_handler != SIG_IGN) installStopHandler();
+}
+
+void removeHandlers() {
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    ::sigaction(kFatalSignals[i], &gState.oldFatal[i], nullptr);
+  }
+  ::sigaction(SIGWINCH, &gState.oldWinch, nullptr);
+  ::sigaction(SIGTSTP, &gState.oldStop, nullptr);
+}
+
+termios rawModeOf(const termios& t) {
+  termios raw = t;
+  // IXON off so Ctrl-S and Ctrl-Q reach us; ISIG off so Ctrl-C, Ctrl-Z and Ctrl-\ are keys.
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+}  // namespace
+
+ScreenKind screenKindFromEnvironment() {
+  if (const char* forced = std::getenv("XOT_SCREEN")) {
+    const std::string_view f = forced;
+    if (f == "color") return ScreenKind::Color;
+    if (f == "bw") return ScreenKind::BlackWhite;
+    if (f == "mono") return ScreenKind::Monochrome;
+  }
+  const char* noColor = std::getenv("NO_COLOR");
+  return noColor && *noColor ? ScreenKind::Monochrome : ScreenKind::Color;
+}
+
+std::unique_ptr<TerminalBackend> TerminalBackend::create(int inFd, int outFd) {
+  if (gState.exists || !::isatty(inFd) || !::isatty(outFd)) return nullptr;
+  termios saved;
+  if (::tcgetattr(inFd, &saved) != 0) return nullptr;
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend(inFd, outFd, saved));
+  if (!backend->start()) return nullptr;
+  return backend;
+}
+
+TerminalBackend::TerminalBackend(int inFd, int outFd, const termios& saved)
+    : inFd_(inFd),
+      outFd_(outFd),
+      saved_(saved),
+      raw_(rawModeOf(saved)),
+      screenKind_(screenKindFromEnvironment()),
+      renderer_(screenKind_ == ScreenKind::Monochrome ? ColorMode::Monochrome : ColorMode::Color) {
+  // The tty's erase character tells which byte this terminal's Backspace key sends.
+  decodeOptions_.backspaceSendsCtrlH = saved.c_cc[VERASE] == 0x08;
+}
+
+bool TerminalBackend::start() {
+  int fds[2];
+  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  gState.wakeRead = fds[0];
+  gState.wakeWrite = fds[1];
+  gState.inFd = inFd_;
+  gState.outFd = outFd_;
+  gState.saved = saved_;
+  gState.raw = raw_;
+  gState.exists = 1;
+  if (!gAtExitRegistered) {
+    std::atexit([] { leaveTerminal(); });
+    gAtExitRegistered = true;
+  }
+  installHandlers();
+  enterTerminal();
+  updateSize();
+  return true;
+}
+
+TerminalBackend::~TerminalBackend() {
+  leaveTerminal();
+  removeHandlers();
+  ::close(gState.wakeRead);
+  ::close(gState.wakeWrite);
+  gState.wakeRead = gState.wakeWrite = -1;
+  gState.exists = 0;
+}
+
+void TerminalBackend::updateSize() {
+  winsize ws{};
+  if (::ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    width_ = ws.ws_col;
+    height_ = ws.ws_row;
+  }
+}
+
+bool TerminalBackend::drainSignals() {
+  bool changed = false;
+  char buf[64];
+  for (;;) {
+    const ssize_t n = ::read(gState.wakeRead, buf, sizeof buf);
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] == kWakeRedraw) renderer_.invalidate();
+    }
+    changed = true;
+  }
+  // Reported even when the size is the same: after a redraw request, or a resize and back,
+  // the caller lays out and draws everything again.
+  if (changed) updateSize();
+  return changed;
+}
+
+bool TerminalBackend::pendingWaitsForEsc() const {
+  return !pending_.empty() && pending_[0] == '\x1b' && !escDecided_ && !skippingPaste_;
+}
+
+void TerminalBackend::decodePending(bool escTimedOut, std::vector<InputEvent>& out) {
+  const std::string_view all = pending_;
+  size_t pos = 0;
+  while (pos < all.size()) {
+    const std::string_view rest = all.substr(pos);
+    if (skippingPaste_) {
+      const PasteSkip skip = skipPasteRest(rest);
+      pos += skip.consumed;
+      if (!skip.finished) break;
+      skippingPaste_ = false;
+      continue;
+    }
+    DecodeResult r = decodeInput(rest, escTimedOut, decodeOptions_);
+    if (r.status == DecodeStatus::Partial) break;
+    if (r.status == DecodeStatus::Complete && r.event.kind != InputKind::None) {
+      skippingPaste_ = pasteWasCut(rest, r);
+      out.push_back(std::move(r.event));
+    }
+    pos += r.consumed;
+  }
+  pending_.erase(0, pos);
+}
+
+bool TerminalBackend::waitInput(int timeoutMs, std::vector<InputEvent>& out) {
+  using Clock = std::chrono::steady_clock;
+  const size_t before = out.size();
+  const bool forever = timeoutMs < 0;
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+  bool changed = drainSignals();
+  while (out.size() == before && !changed) {
+    const Clock::time_point now = Clock::now();
+    int waitMs = forever ? -1
+                         : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
+                                                std::max(deadline - now, Clock::duration::zero()))
+                                                .count());
+    const bool escWait = pendingWaitsForEsc();
+    if (escWait) {
+      const auto escLeft = std::chrono::ceil<std::chrono::milliseconds>(
+          std::max(lastByte_ + kEscTimeout - now, Clock::duration::zero()));
+      const int escMs = static_cast<int>(escLeft.count());
+      waitMs = waitMs < 0 ? escMs : std::min(waitMs, escMs);
+    }
+    std::array<pollfd, 2> fds = {pollfd{gState.wakeRead, POLLIN, 0},
+                                 pollfd{inputClosed_ ? -1 : inFd_, POLLIN, 0}};
+    const int ready = ::poll(fds.data(), fds.size(), waitMs);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready > 0 && fds[0].revents) changed = drainSignals();
+    if (ready > 0 && fds[1].revents) {
+      char buf[4096];
+      const ssize_t n = ::read(inFd_, buf, sizeof buf);
+      if (n > 0) {
+        pending_.append(buf, static_cast<size_t>(n));
+        lastByte_ = Clock::now();
+        escDecided_ = false;
+        decodePending(false, out);
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        inputClosed_ = true;  // hung up: stop polling it rather than spin
+      }
+    }
+    if (escWait && pendingWaitsForEsc() && Clock::now() - lastByte_ >= kEscTimeout) {
+      decodePending(true, out);
+      escDecided_ = true;  // anything still left (a paste) waits for more bytes
+    }
+    if (!forever && Clock::now() >= deadline) break;
+  }
+  return changed;
+}
+
+void TerminalBackend::present(const ScreenBuffer& screen, const CursorState& cursor) {
+  if (suspended_) return;
+  writeAll(outFd_, renderer_.render(screen, cursor));
+}
+
+bool TerminalBackend::requestRows(int rows) {
+  if (rows <= 0) return false;
+  updateSize();
+  if (rows == height_) return true;
+  writeAll(outFd_, "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(width_) + "t");
+  // Give the terminal a moment to answer; most do at once, many refuse silently.
+  for (int i = 0; i < 15; ++i) {
+    ::poll(nullptr, 0, 20);
+    updateSize();
+    if (height_ == rows) {
+      wake(kWakeResize);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TerminalBackend::suspend() {
+  if (suspended_) return;
+  leaveTerminal();
+  suspended_ = true;
+}
+
+void TerminalBackend::resume() {
+  if (!suspended_) return;
+  enterTerminal();
+  suspended_ = false;
+  renderer_.invalidate();
+  // The size may have changed meanwhile; the next waitInput reports it.
+  wake(kWakeRedraw);
+}
+
+}  // namespace xot

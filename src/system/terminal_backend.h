@@ -1,0 +1,71 @@
+#pragma once
+// The backend on a real xterm-compatible terminal.
+
+#include <termios.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "system/backend.h"
+#include "system/input_decoder.h"
+#include "system/renderer.h"
+
+namespace xot {
+
+// Reads from inFd and writes everything to outFd, both the same terminal. While it lives the
+// terminal is in raw mode (no flow control, no signal keys) on the alternate screen with
+// mouse reports (button motion, SGR format) and bracketed paste. The terminal is given back
+// as it was on every way out: destruction, exit(), termination signals (SIGTERM, SIGHUP,
+// SIGINT, SIGQUIT) and crashes (SIGSEGV, SIGABRT, SIGBUS, SIGFPE), after which the signal
+// takes its default course. Only one may exist at a time.
+class TerminalBackend : public Backend {
+ public:
+  // Null when the descriptors are not a terminal or another TerminalBackend exists.
+  static std::unique_ptr<TerminalBackend> create(int inFd = 0, int outFd = 1);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  ScreenKind screenKind() const override { return screenKind_; }
+  bool waitInput(int timeoutMs, std::vector<InputEvent>& out) override;
+  void present(const ScreenBuffer& screen, const CursorState& cursor) override;
+  void invalidate() override { renderer_.invalidate(); }
+  bool requestRows(int rows) override;
+  void suspend() override;
+  void resume() override;
+
+ private:
+  TerminalBackend(int inFd, int outFd, const termios& saved);
+  bool start();
+  void updateSize();
+  // Reads the self-pipe; true when the size may have changed or the terminal was taken
+  // away and given back (then everything is redrawn).
+  bool drainSignals();
+  void decodePending(bool escTimedOut, std::vector<InputEvent>& out);
+  bool pendingWaitsForEsc() const;
+
+  int inFd_;
+  int outFd_;
+  termios saved_;
+  termios raw_;
+  int width_ = 80;
+  int height_ = 25;
+  ScreenKind screenKind_;
+  Renderer renderer_;
+  DecodeOptions decodeOptions_;
+  std::string pending_;
+  bool skippingPaste_ = false;
+  bool escDecided_ = false;  // pending_ was decoded after the Esc timeout and still waits
+  bool suspended_ = false;
+  bool inputClosed_ = false;
+  std::chrono::steady_clock::time_point lastByte_;
+};
+
+// Which palette to use: XOT_SCREEN=color|bw|mono forces one; otherwise monochrome when
+// NO_COLOR is set and not empty, else colour.
+ScreenKind screenKindFromEnvironment();
+
+}  // namespace xot

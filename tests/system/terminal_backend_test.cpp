@@ -1,0 +1,256 @@
+#include "system/terminal_backend.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "system/keys.h"
+
+namespace xot {
+namespace {
+
+constexpr std::string_view kLeave =
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+
+TerminalBackend* gLeftOpen = nullptr;
+
+// A pseudo-terminal: the backend gets the terminal side, the test plays the terminal.
+class PtyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ::ioctl(master, TIOCSWINSZ, &ws);
+    ASSERT_EQ(::tcgetattr(slave, &original), 0);
+  }
+  void TearDown() override {
+    ::close(slave);
+    ::close(master);
+  }
+
+  // What the backend wrote, read until it contains want or nothing more comes.
+  std::string readUntil(std::string_view want) {
+    while (received.find(want) == std::string::npos) {
+      pollfd pfd{master, POLLIN, 0};
+      if (::poll(&pfd, 1, 5000) <= 0) break;
+      char buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      received.append(buf, static_cast<size_t>(n));
+    }
+    return received;
+  }
+  void type(std::string_view bytes) {
+    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Waits (boundedly) until the backend has delivered count events.
+  std::vector<InputEvent> events(TerminalBackend& backend, size_t count) {
+    std::vector<InputEvent> out;
+    for (int i = 0; i < 50 && out.size() < count; ++i) backend.waitInput(200, out);
+    return out;
+  }
+  termios current() {
+    termios t{};
+    ::tcgetattr(slave, &t);
+    return t;
+  }
+  static bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cflag == b.c_cflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+  }
+
+  int master = -1;
+  int slave = -1;
+  termios original{};
+  std::string received;
+};
+
+TEST(TerminalBackendCreate, NeedsATerminal) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  EXPECT_EQ(TerminalBackend::create(fds[0], fds[1]), nullptr);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+TEST_F(PtyTest, TakesTheTerminalAndGivesItBack) {
+  {
+    auto backend = TerminalBackend::create(slave, slave);
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(TerminalBackend::create(slave, slave), nullptr) << "only one at a time";
+    readUntil("\x1b[?2004h");
+    for (const char* mode : {"\x1b[?1049h", "\x1b[?1002h", "\x1b[?1006h", "\x1b[?2004h"}) {
+      EXPECT_NE(received.find(mode), std::string::npos) << mode + 1;
+    }
+    const termios raw = current();
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
+    EXPECT_EQ(backend->width(), 80);
+    EXPECT_EQ(backend->height(), 25);
+  }
+  EXPECT_NE(readUntil(kLeave).find(kLeave), std::string::npos);
+  EXPECT_TRUE(sameModes(current(), original));
+}
+
+TEST_F(PtyTest, DecodesWhatTheTerminalSends) {
+  auto backend = TerminalBackend::create(slave, slave);
+  ASSERT_NE(backend, nullptr);
+  // Ctrl-S, Ctrl-Q and Ctrl-C are keys, not flow control or signals.
+  type("\x1b[Aa\x13\x11\x03\x1b[<0;5;6M");
+  const std::vector<InputEvent> got = events(*backend, 6);
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[0].keyCode, kKeyUp);
+  EXPECT_EQ(got[1].keyCode, 0x1E61);
+  EXPECT_EQ(got[2].keyCode, 0x1F13);
+  EXPECT_EQ(got[3].keyCode, 0x1011);
+  EXPECT_EQ(got[4].keyCode, 0x2E03);
+  EXPECT_EQ(got[5].kind, InputKind::Mouse);
+  EXPECT_EQ(got[5].x, 4);
+  EXPECT_EQ(got[5].y, 5);
+}
+
+TEST_F(PtyTest, LoneEscIsDeliveredOnceNothingFollows) {
+  auto backend = TerminalBackend::create(slave, slave);
+  ASSERT_NE(backend, nullptr);
+  type("\x1b");
+  const std::vector<InputEvent> got = events(*backend, 1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].keyCode, kKeyEsc);
+}
+
+TEST_F(PtyTest, AnUnfinishedPasteWaitsForItsEnd) {
+  auto backend = TerminalBackend::create(slave, slave);
+  ASSERT_NE(backend, nullptr);
+  type("\x1b[200~abc");
+  std::vector<InputEvent> got;
+  backend->waitInput(150, got);
+  EXPECT_TRUE(got.empty());
+  type("def\x1b[201~");
+  got = events(*backend, 1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].text, "abcdef");
+}
+
+TEST_F(PtyTest, ReportsANewSize) {
+  auto backend = TerminalBackend::create(slave, slave);
+  ASSERT_NE(backend, nullptr);
+  winsize ws{};
+  ws.ws_col = 100;
+  ws.ws_row = 40;
+  ::ioctl(master, TIOCSWINSZ, &ws);
+  ::raise(SIGWINCH);  // we are not the terminal's foreground process, so send it ourselves
+  std::vector<InputEvent> out;
+  EXPECT_TRUE(backend->waitInput(5000, out));
+  EXPECT_EQ(backend->width(), 100);
+  EXPECT_EQ(backend->height(), 40);
+  EXPECT_FALSE(backend->waitInput(0, out));
+}
+
+TEST_F(PtyTest, PresentWritesTheRenderedFrame) {
+  auto backend = TerminalBackend::create(slave, slave);
+  ASSERT_NE(backend, nullptr);
+  ScreenBuffer screen(2, 1);
+  screen.at(0, 0).ch = 'O';
+  screen.at(1, 0).ch = 0x01;
+  backend->present(screen, CursorState{});
+  EXPECT_NE(readUntil("O\u263A").find("\x1b[1;1H\x1b[37;40mO\u263A"), std::string::npos);
+}
+
+TEST_F(PtyTest, SuspendGivesTheTerminalBackAndResumeTakesIt) {
+  auto backend = TerminalBackend::create(slave, slave);
+  ASSERT_NE(backend, nullptr);
+  backend->suspend();
+  EXPECT_NE(readUntil(kLeave).find(kLeave), std::string::npos);
+  EXPECT_TRUE(sameModes(current(), original));
+  received.clear();
+  backend->resume();
+  EXPECT_NE(readUntil("\x1b[?1049h").find("\x1b[?1049h"), std::string::npos);
+  EXPECT_EQ(current().c_lflag & ICANON, 0u);
+  std::vector<InputEvent> out;
+  EXPECT_TRUE(backend->waitInput(5000, out)) << "the caller is told to draw everything";
+}
+
+// A child takes the terminal and dies by a signal (or exits without cleaning up); the
+// terminal must be given back all the same.
+TEST_F(PtyTest, EveryWayOutRestoresTheTerminal) {
+  struct Case {
+    const char* name;
+    int signal;  // 0: std::exit without destroying the backend
+  };
+  const std::vector<Case> cases = {
+      {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},
+      {"SIGQUIT", SIGQUIT}, {"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT},
+      {"SIGBUS", SIGBUS},   {"SIGFPE", SIGFPE},   {"exit", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    received.clear();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      auto backend = TerminalBackend::create(slave, slave);
+      if (!backend) ::_exit(99);
+      if (c.signal == 0) {
+        gLeftOpen = backend.release();  // still reachable: not a leak, just never destroyed
+        std::exit(3);
+      }
+      ::raise(c.signal);
+      ::_exit(98);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (c.signal == 0) {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 3);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+    }
+    EXPECT_NE(readUntil(kLeave).find(kLeave), std::string::npos);
+    EXPECT_TRUE(sameModes(current(), original));
+  }
+}
+
+TEST(ScreenKindFromEnvironment, NoColorAndForcedKinds) {
+  struct Case {
+    const char* noColor;
+    const char* forced;
+    ScreenKind kind;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, nullptr, ScreenKind::Color},   {"", nullptr, ScreenKind::Color},
+      {"1", nullptr, ScreenKind::Monochrome},  {"1", "color", ScreenKind::Color},
+      {nullptr, "bw", ScreenKind::BlackWhite}, {nullptr, "mono", ScreenKind::Monochrome},
+      {nullptr, "other", ScreenKind::Color},
+  };
+  for (const Case& c : cases) {
+    c.noColor ? ::setenv("NO_COLOR", c.noColor, 1) : ::unsetenv("NO_COLOR");
+    c.forced ? ::setenv("XOT_SCREEN", c.forced, 1) : ::unsetenv("XOT_SCREEN");
+    EXPECT_EQ(screenKindFromEnvironment(), c.kind)
+        << (c.noColor ? c.noColor : "-") << " " << (c.forced ? c.forced : "-");
+  }
+  ::unsetenv("NO_COLOR");
+  ::unsetenv("XOT_SCREEN");
+}
+
+}  // namespace
+}  // namespace xot
