@@ -1,6 +1,7 @@
 // Terminal set-up follows the xterm control sequence reference: alternate screen (DECSET
-// 1049), button-event mouse tracking (1002) with SGR reports (1006), bracketed paste (2004),
-// cursor shape (DECSCUSR) and the window resize request (CSI 8 ; rows ; cols t).
+// 1049), Alt as Esc prefix (1036, 1039), button-event mouse tracking (1002) with SGR reports
+// (1006), bracketed paste (2004), cursor shape (DECSCUSR) and the window resize request (CSI 8 ;
+// rows ; cols t).
 
 #include "system/terminal_backend.h"
 
@@ -20,10 +21,14 @@
 namespace xot {
 namespace {
 
-constexpr std::string_view kEnterSequence = "\x1b[?1049h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+// xterm sends Alt and Meta as an Esc prefix only with modes 1036 and 1039 on; the user's own
+// setting is saved and restored (XTSAVE, XTRESTORE).
+constexpr std::string_view kEnterSequence =
+    "\x1b[?1049h\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
 // Everything the enter sequence and the renderer change, back to the terminal's defaults.
 constexpr std::string_view kLeaveSequence =
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[0m\x1b[0 q\x1b[?25h"
+    "\x1b[?1049l";
 constexpr std::chrono::milliseconds kEscTimeout{50};
 
 constexpr std::array<int, 8> kFatalSignals = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT,

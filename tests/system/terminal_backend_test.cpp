@@ -20,7 +20,8 @@ namespace xot {
 namespace {
 
 constexpr std::string_view kLeave =
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[0m\x1b[0 q\x1b[?25h"
+    "\x1b[?1049l";
 
 TerminalBackend* gLeftOpen = nullptr;
 
@@ -96,7 +97,8 @@ TEST_F(PtyTest, TakesTheTerminalAndGivesItBack) {
     ASSERT_NE(backend, nullptr);
     EXPECT_EQ(TerminalBackend::create(slave, slave), nullptr) << "only one at a time";
     readUntil("\x1b[?2004h");
-    for (const char* mode : {"\x1b[?1049h", "\x1b[?1002h", "\x1b[?1006h", "\x1b[?2004h"}) {
+    for (const char* mode :
+         {"\x1b[?1049h", "\x1b[?1036;1039h", "\x1b[?1002h", "\x1b[?1006h", "\x1b[?2004h"}) {
       EXPECT_NE(received.find(mode), std::string::npos) << mode + 1;
     }
     const termios raw = current();
