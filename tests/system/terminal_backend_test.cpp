@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "system/keys.h"
@@ -187,6 +188,31 @@ TEST_F(PtyTest, SuspendGivesTheTerminalBackAndResumeTakesIt) {
   EXPECT_EQ(current().c_lflag & ICANON, 0u);
   std::vector<InputEvent> out;
   EXPECT_TRUE(backend->waitInput(5000, out)) << "the caller is told to draw everything";
+}
+
+TEST_F(PtyTest, RequestRowsAsksTheTerminalAndChecksTheAnswer) {
+  auto backend = TerminalBackend::create(slave, slave);
+  ASSERT_NE(backend, nullptr);
+  EXPECT_TRUE(backend->requestRows(25)) << "already so: nothing to ask";
+
+  // A terminal that does what it is asked.
+  std::thread terminal([this] {
+    readUntil("\x1b[8;50;80t");
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 50;
+    ::ioctl(master, TIOCSWINSZ, &ws);
+  });
+  EXPECT_TRUE(backend->requestRows(50));
+  terminal.join();
+  EXPECT_NE(received.find("\x1b[8;50;80t"), std::string::npos);
+  EXPECT_EQ(backend->height(), 50);
+  std::vector<InputEvent> out;
+  EXPECT_TRUE(backend->waitInput(0, out));
+
+  // One that ignores the request.
+  EXPECT_FALSE(backend->requestRows(25));
+  EXPECT_EQ(backend->height(), 50);
 }
 
 // A child takes the terminal and dies by a signal (or exits without cleaning up); the
