@@ -141,7 +141,15 @@ std::string binaryPath() {
 }
 
 Terminal::Terminal(Options options) : cols_(options.cols), rows_(options.rows) {
+  vt_ = vterm_new(rows_, cols_);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, &Terminal::onOutput, this);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+
   std::string program = options.program.empty() ? binaryPath() : options.program;
+  if (access(program.c_str(), X_OK) != 0) return;
   char pattern[] = "/tmp/xot-e2e-XXXXXX";
   if (!mkdtemp(pattern)) return;
   root_ = pattern;
@@ -149,13 +157,8 @@ Terminal::Terminal(Options options) : cols_(options.cols), rows_(options.rows) {
   work_ = root_ + "/work";
   mkdir(home_.c_str(), 0700);
   mkdir(work_.c_str(), 0700);
-
-  vt_ = vterm_new(rows_, cols_);
-  vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, &Terminal::onOutput, this);
-  screen_ = vterm_obtain_screen(vt_);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_reset(screen_, 1);
+  for (auto& [name, content] : options.files)
+    if (!writeFile(name, content)) return;
 
   // Everything the child needs is built before fork.
   std::vector<std::pair<std::string, std::string>> env = {{"HOME", home_},

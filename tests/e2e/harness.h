@@ -27,6 +27,8 @@ struct Options {
   std::vector<std::string> args;
   // Added to (or replacing) the small default environment: HOME, TERM, PATH, LANG.
   std::vector<std::pair<std::string, std::string>> env;
+  // Files written below the working directory before the program starts (name, content).
+  std::vector<std::pair<std::string, std::string>> files;
   int cols = 80;
   int rows = 25;
   // Empty: the binary under test (XOT_BINARY in the environment, else the build's).
