@@ -18,13 +18,16 @@ constexpr uint16_t kEvMouseMove = 0x0004;
 constexpr uint16_t kEvMouseAuto = 0x0008;
 constexpr uint16_t kEvKeyDown = 0x0010;
 constexpr uint16_t kEvPaste = 0x0020;  // text pasted in the terminal, in Event::text
+// The mouse wheel turned (mouse.eventFlags kMeWheelUp or kMeWheelDown, mouse.where). Routed
+// by position like the mouse; a window hands it to its scroll bar when nobody takes it.
+constexpr uint16_t kEvMouseWheel = 0x0040;
 constexpr uint16_t kEvCommand = 0x0100;
 constexpr uint16_t kEvBroadcast = 0x0200;
 constexpr uint16_t kEvMouse = 0x000F;
 constexpr uint16_t kEvKeyboard = 0x0010;
 constexpr uint16_t kEvMessage = 0xFF00;
 // Events routed by position; the others go to the focused chain or to everybody.
-constexpr uint16_t kPositionalEvents = kEvMouse;
+constexpr uint16_t kPositionalEvents = kEvMouse | kEvMouseWheel;
 constexpr uint16_t kFocusedEvents = kEvKeyboard | kEvPaste | kEvCommand;
 
 // Mouse event flags (Event::mouse.eventFlags).

@@ -340,16 +340,20 @@ void View::dragView(Event& event, uint8_t mode, Rect limits, Point minSize, Poin
     Point mouse = owner_ != nullptr ? owner_->makeLocal(event.mouse.where) : event.mouse.where;
     if (mode & kDmDragMove) {
       Point offset = origin - mouse;
-      do {
+      bool held = true;
+      while (held) {
+        held = mouseEvent(event, kEvMouseMove);  // the release counts too
         mouse = owner_ != nullptr ? owner_->makeLocal(event.mouse.where) : event.mouse.where;
         moveGrow(this, mouse + offset, size, limits, minSize, maxSize, mode);
-      } while (mouseEvent(event, kEvMouseMove));
+      }
     } else if (mode & kDmDragGrow) {
       Point offset = size - mouse;
-      do {
+      bool held = true;
+      while (held) {
+        held = mouseEvent(event, kEvMouseMove);  // the release counts too
         mouse = owner_ != nullptr ? owner_->makeLocal(event.mouse.where) : event.mouse.where;
         moveGrow(this, origin, mouse + offset, limits, minSize, maxSize, mode);
-      } while (mouseEvent(event, kEvMouseMove));
+      }
     }
   } else {
     Rect saved = getBounds();

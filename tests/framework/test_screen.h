@@ -2,6 +2,7 @@
 // An off-screen root for framework tests: a group that draws into its own screen buffer and
 // takes its events from a queue.
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -35,6 +36,39 @@ class TestRoot : public Group {
     std::string s;
     for (int x = 0; x < screen.width(); ++x) s += static_cast<char>(screen.at(x, y).ch);
     return s;
+  }
+  // The row as UTF-8, code page 437 box and arrow characters shown as themselves.
+  std::string text(int y, int x0 = 0, int n = -1) const {
+    std::string s;
+    int end = n < 0 ? screen.width() : std::min(screen.width(), x0 + n);
+    for (int x = x0; x < end; ++x) s += glyph(screen.at(x, y).ch);
+    return s;
+  }
+  static std::string glyph(uint8_t c) {
+    switch (c) {
+      case 0xC9: return "╔";
+      case 0xBB: return "╗";
+      case 0xC8: return "╚";
+      case 0xBC: return "╝";
+      case 0xCD: return "═";
+      case 0xBA: return "║";
+      case 0xDA: return "┌";
+      case 0xBF: return "┐";
+      case 0xC0: return "└";
+      case 0xD9: return "┘";
+      case 0xC4: return "─";
+      case 0xB3: return "│";
+      case 0xFE: return "■";
+      case 0x18: return "↑";
+      case 0x12: return "↕";
+      case 0x1E: return "▲";
+      case 0x1F: return "▼";
+      case 0x11: return "◄";
+      case 0x10: return "►";
+      case 0xB1: return "▒";
+      case 0xB0: return "░";
+      default: return std::string(1, static_cast<char>(c));
+    }
   }
   uint8_t attr(int x, int y) const { return screen.at(x, y).attr; }
 

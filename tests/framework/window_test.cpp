@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "framework/desktop.h"
+#include "framework/frame.h"
+#include "framework/scroll_bar.h"
+#include "framework/window.h"
+#include "test_screen.h"
+
+namespace xot {
+namespace {
+
+using test::TestRoot;
+
+struct DesktopSetup {
+  DesktopSetup() : root(80, 25) {
+    desktop = new Desktop(Rect(0, 1, 80, 24));
+    root.insert(desktop);
+  }
+  Window* open(const Rect& r, int16_t number, const char* title = "T") {
+    auto* w = new Window(r, title, number);
+    w->options |= kOfTileable;
+    desktop->insert(w);
+    return w;
+  }
+  TestRoot root;
+  Desktop* desktop;
+};
+
+struct DesktopFixture : ::testing::Test, DesktopSetup {};
+
+TEST_F(DesktopFixture, FrameShowsTitleNumberAndIconsWhileActive) {
+  Window* a = open(Rect(0, 0, 20, 6), 3, "Ed");
+  // Desktop row 0 is screen row 1.
+  EXPECT_EQ(root.text(1, 0, 22), "╔═[■]═══ Ed ═3═[↑]═╗░░");
+  EXPECT_EQ(root.text(3, 0, 22), "║                  ║░░");  // the shadow keeps the pattern
+  EXPECT_EQ(root.text(6, 0, 22), "╚═════════════════─┘░░");
+  open(Rect(30, 0, 50, 6), 4);  // a takes the back seat: single lines, no icons
+  EXPECT_FALSE(a->getState(kSfActive));
+  EXPECT_EQ(root.text(1, 0, 20), "┌─────── Ed ─3─────┐");
+  EXPECT_EQ(root.text(6, 0, 20), "└──────────────────┘");
+  a->select();
+  a->zoom();
+  EXPECT_EQ(a->getBounds(), desktop->getExtent());
+  EXPECT_EQ(root.text(1, 74, 6), "═[↕]═╗");
+  a->zoom();
+  EXPECT_EQ(a->getBounds(), Rect(0, 0, 20, 6));
+}
+
+TEST_F(DesktopFixture, WindowColoursComeFromTheirPaletteKind) {
+  Window* w = open(Rect(0, 0, 20, 6), 0);
+  struct Case {
+    int16_t kind;
+    uint8_t first;
+  };
+  for (Case c : {Case{kWpBlueWindow, 8}, Case{kWpCyanWindow, 16}, Case{kWpGrayWindow, 24}}) {
+    w->palette = c.kind;
+    for (uint8_t i = 1; i <= 8; ++i) EXPECT_EQ(w->mapColor(i), c.first + i - 1);
+    EXPECT_EQ(w->mapColor(9), kErrorAttr);
+  }
+}
+
+TEST_F(DesktopFixture, AltDigitBroadcastSelectsTheNumberedWindow) {
+  Window* one = open(Rect(0, 0, 20, 6), 1);
+  Window* two = open(Rect(5, 2, 25, 8), 2);
+  Window* none = open(Rect(10, 4, 30, 10), 0);
+  EXPECT_EQ(desktop->current(), none);
+  for (int n : {1, 2, 0}) {
+    Event e = test::commandEvent(kCmSelectWindowNum, kEvBroadcast);
+    e.message.infoLong = n;
+    desktop->handleEvent(e);
+    if (n == 1) {
+      EXPECT_EQ(desktop->current(), one);
+    } else if (n == 2) {
+      EXPECT_EQ(desktop->current(), two);
+    } else {
+      EXPECT_NE(e.what, kEvNothing);  // number 0 is nobody's
+      EXPECT_EQ(desktop->current(), two);
+    }
+  }
+  EXPECT_EQ(desktop->first(), two);  // selecting brings to front
+}
+
+TEST_F(DesktopFixture, TileMakesANearlySquareGrid) {
+  struct Case {
+    int count;
+    std::vector<Rect> expected;  // front to back
+  };
+  const Rect area(0, 0, 80, 23);
+  const Case cases[] = {
+      {1, {Rect(0, 0, 80, 23)}},
+      {2, {Rect(0, 0, 40, 23), Rect(40, 0, 80, 23)}},
+      {3, {Rect(0, 0, 40, 23), Rect(40, 0, 80, 11), Rect(40, 11, 80, 23)}},
+      {4, {Rect(0, 0, 40, 11), Rect(0, 11, 40, 23), Rect(40, 0, 80, 11), Rect(40, 11, 80, 23)}},
+  };
+  for (const Case& c : cases) {
+    DesktopSetup f;
+    std::vector<Window*> ws;
+    for (int i = 0; i < c.count; ++i) ws.insert(ws.begin(), f.open(Rect(1, 1, 30, 10), 0));
+    auto* hidden = new Window(Rect(1, 1, 30, 10), "h", 0);
+    hidden->options |= kOfTileable;
+    hidden->hide();
+    f.desktop->insert(hidden);
+    f.desktop->tile(area);
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(ws[i]->getBounds(), c.expected[i]) << c.count;
+    EXPECT_EQ(hidden->getBounds(), Rect(1, 1, 30, 10));
+  }
+}
+
+TEST_F(DesktopFixture, CascadeSharesTheCornerAndStepsTheFrontWindowsIn) {
+  Window* back = open(Rect(3, 3, 30, 10), 0);
+  Window* mid = open(Rect(3, 3, 30, 10), 0);
+  Window* front = open(Rect(3, 3, 30, 10), 0);
+  auto* plain = new Window(Rect(3, 3, 30, 10), "not tileable", 0);
+  desktop->insertBefore(plain, back);
+  desktop->cascade(desktop->getExtent());
+  EXPECT_EQ(back->getBounds(), Rect(0, 0, 80, 23));
+  EXPECT_EQ(mid->getBounds(), Rect(1, 1, 80, 23));
+  EXPECT_EQ(front->getBounds(), Rect(2, 2, 80, 23));
+  EXPECT_EQ(plain->getBounds(), Rect(3, 3, 30, 10));
+}
+
+class Refusing : public Window {
+ public:
+  Refusing(bool* gone) : Window(Rect(0, 0, 20, 6), "r", 0), gone(gone) {}
+  ~Refusing() override { *gone = true; }
+  bool valid(uint16_t command) override { return command != kCmClose || allow; }
+  bool* gone;
+  bool allow = false;
+};
+
+TEST_F(DesktopFixture, CloseAsksTheWindowAndDestroysItWhenItAgrees) {
+  bool gone = false;
+  auto* w = new Refusing(&gone);
+  desktop->insert(w);
+  Window* other = open(Rect(30, 0, 50, 6), 0);
+  w->select();
+  Event e = test::commandEvent(kCmClose);
+  desktop->handleEvent(e);
+  EXPECT_FALSE(gone);
+  w->allow = true;
+  e = test::commandEvent(kCmClose);
+  desktop->handleEvent(e);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(desktop->current(), other);
+  EXPECT_TRUE(View::commandEnabled(kCmClose));  // the other window is selected now
+}
+
+TEST_F(DesktopFixture, FrameIconsAndTitleDragWorkWithTheMouse) {
+  Window* w = open(Rect(10, 5, 30, 12), 1);
+  // Click on the zoom icon: the frame posts kCmZoom to the window.
+  root.queue = {test::mouseEvent(kEvMouseUp, 26, 6)};
+  Event e = test::mouseEvent(kEvMouseDown, 26, 6);
+  root.handleEvent(e);
+  ASSERT_EQ(root.queue.size(), 1u);
+  EXPECT_EQ(root.queue.front().message.command, kCmZoom);
+  EXPECT_EQ(root.queue.front().message.infoPtr, w);
+  root.queue.clear();
+  // Drag the title three columns right and two rows down.
+  root.queue = {test::mouseEvent(kEvMouseMove, 18, 7), test::mouseEvent(kEvMouseUp, 18, 8)};
+  e = test::mouseEvent(kEvMouseDown, 15, 6);
+  root.handleEvent(e);
+  EXPECT_EQ(w->getBounds(), Rect(13, 7, 33, 14));
+  // Drag the resize corner.
+  root.queue = {test::mouseEvent(kEvMouseUp, 40, 20)};
+  e = test::mouseEvent(kEvMouseDown, 32, 14);
+  root.handleEvent(e);
+  EXPECT_EQ(w->getBounds(), Rect(13, 7, 41, 20));
+}
+
+TEST_F(DesktopFixture, KeyboardResizeMovesGrowsAndCancels) {
+  Window* w = open(Rect(10, 5, 30, 12), 1);
+  root.queue = {test::keyEvent(0x4D00), test::keyEvent(0x5000, kShiftLeft),
+                test::keyEvent(0x1C0D)};
+  Event e = test::commandEvent(kCmResize);
+  desktop->handleEvent(e);
+  EXPECT_EQ(w->getBounds(), Rect(11, 5, 31, 13));
+  root.queue = {test::keyEvent(0x4D00), test::keyEvent(0x011B)};
+  e = test::commandEvent(kCmResize);
+  desktop->handleEvent(e);
+  EXPECT_EQ(w->getBounds(), Rect(11, 5, 31, 13));
+  EXPECT_FALSE(w->getState(kSfDragging));
+}
+
+// A group that records the scroll-bar broadcasts reaching it.
+class BarOwner : public Group {
+ public:
+  BarOwner() : Group(Rect(0, 0, 10, 10)) {}
+  void handleEvent(Event& event) override {
+    if (event.what == kEvBroadcast && event.message.command == kCmScrollBarChanged) {
+      ++changes;
+      from = event.message.infoPtr;
+    }
+    Group::handleEvent(event);
+  }
+  int changes = 0;
+  void* from = nullptr;
+};
+
+TEST(ScrollBar, DrawsItsPartsAndReportsChanges) {
+  TestRoot root(10, 10);
+  auto* owner = new BarOwner;
+  root.insert(owner);
+  auto* v = new ScrollBar(Rect(0, 0, 1, 5));
+  auto* h = new ScrollBar(Rect(2, 9, 8, 10));
+  owner->insert(v);
+  owner->insert(h);
+  v->setParams(5, 0, 10, 3, 1);
+  EXPECT_EQ(owner->changes, 1);
+  EXPECT_EQ(owner->from, v);
+  std::string col;
+  for (int y = 0; y < 5; ++y) col += TestRoot::glyph(root.screen.at(0, y).ch);
+  EXPECT_EQ(col, "▲▒■▒▼");
+  h->setParams(0, 0, 4, 2, 1);
+  EXPECT_EQ(root.text(9, 2, 6), "◄■▒▒▒►");
+  v->setValue(5);
+  EXPECT_EQ(owner->changes, 1);  // no change, no message
+  v->setValue(99);
+  EXPECT_EQ(v->value, 10);
+
+  struct Case {
+    std::vector<Event> events;  // after the mouse down at (0, 4): the down arrow
+    int expected;
+  };
+  const Case cases[] = {
+      {{test::mouseEvent(kEvMouseUp, 0, 4)}, 4},
+      {{test::mouseEvent(kEvMouseAuto, 0, 4), test::mouseEvent(kEvMouseAuto, 0, 4),
+        test::mouseEvent(kEvMouseUp, 0, 4)},
+       6},
+      // Repeats while the mouse is off the arrow do nothing.
+      {{test::mouseEvent(kEvMouseAuto, 5, 5), test::mouseEvent(kEvMouseUp, 5, 5)}, 4},
+  };
+  for (const Case& c : cases) {
+    v->setValue(3);
+    root.queue.assign(c.events.begin(), c.events.end());
+    Event e = test::mouseEvent(kEvMouseDown, 0, 4);
+    root.handleEvent(e);
+    EXPECT_EQ(v->value, c.expected);
+  }
+  Event wheel = test::mouseEvent(kEvMouseWheel, 0, 2, 0, kMeWheelUp);
+  v->setValue(5);
+  root.handleEvent(wheel);
+  EXPECT_EQ(v->value, 2);
+}
+
+}  // namespace
+}  // namespace xot
