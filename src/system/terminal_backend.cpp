@@ -88,6 +88,8 @@ void leaveTerminal() {
   gState.active = 0;
   writeAll(gState.outFd, kLeaveSequence);
   ::tcsetattr(gState.inFd, TCSANOW, &gState.saved);
+  // Mouse reports still on their way would otherwise be typed into the shell.
+  ::tcflush(gState.inFd, TCIFLUSH);
 }
 
 void enterTerminal() {
@@ -96,11 +98,14 @@ void enterTerminal() {
   gState.active = 1;
 }
 
-// Installed with SA_RESETHAND | SA_NODEFER: after the terminal is restored, raising the
-// signal again takes its default action (termination, core dump).
+// After the terminal is restored the signal is raised again under the action it had before
+// us: the default one (termination, core dump), or a crash reporter's (sanitizers).
 void onFatalSignal(int sig) {
   const int saved = errno;
   leaveTerminal();
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (kFatalSignals[i] == sig) ::sigaction(sig, &gState.oldFatal[i], nullptr);
+  }
   ::raise(sig);
   errno = saved;
 }

@@ -235,6 +235,8 @@ TEST_F(PtyTest, EveryWayOutRestoresTheTerminal) {
     if (pid == 0) {
       rlimit noCore{0, 0};
       ::setrlimit(RLIMIT_CORE, &noCore);
+      // Without a sanitizer's crash handler in the way, the signal's default action shows.
+      ::signal(c.signal == 0 ? SIGTERM : c.signal, SIG_DFL);
       auto backend = TerminalBackend::create(slave, slave);
       if (!backend) ::_exit(99);
       if (c.signal == 0) {
@@ -256,6 +258,26 @@ TEST_F(PtyTest, EveryWayOutRestoresTheTerminal) {
     EXPECT_NE(readUntil(kLeave).find(kLeave), std::string::npos);
     EXPECT_TRUE(sameModes(current(), original));
   }
+}
+
+// A crash handler installed before us (a sanitizer's, say) still gets the signal, after the
+// terminal is given back.
+TEST_F(PtyTest, EarlierSignalHandlerRunsAfterTheRestore) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGTERM, [](int) { ::_exit(7); });
+    auto backend = TerminalBackend::create(slave, slave);
+    if (!backend) ::_exit(99);
+    ::raise(SIGTERM);
+    ::_exit(98);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_NE(readUntil(kLeave).find(kLeave), std::string::npos);
+  EXPECT_TRUE(sameModes(current(), original));
 }
 
 TEST(ScreenKindFromEnvironment, NoColorAndForcedKinds) {
