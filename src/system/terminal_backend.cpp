@@ -21,13 +21,14 @@
 namespace xot {
 namespace {
 
-// xterm sends Alt and Meta as an Esc prefix only with modes 1036 and 1039 on; the user's own
-// setting is saved and restored (XTSAVE, XTRESTORE).
+// Auto-wrap off, so that drawing the bottom-right cell can never scroll. xterm sends Alt and
+// Meta as an Esc prefix only with modes 1036 and 1039 on; the user's own setting is saved
+// and restored (XTSAVE, XTRESTORE).
 constexpr std::string_view kEnterSequence =
-    "\x1b[?1049h\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+    "\x1b[?1049h\x1b[?7l\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
 // Everything the enter sequence and the renderer change, back to the terminal's defaults.
 constexpr std::string_view kLeaveSequence =
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[0m\x1b[0 q\x1b[?25h"
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h"
     "\x1b[?1049l";
 constexpr std::chrono::milliseconds kEscTimeout{50};
 

@@ -137,6 +137,10 @@ const std::vector<KeyCase> kKeyCases = {
     {"csi u ctrl enter", "\x1b[13;5u", kKeyCtrlEnter, kShiftCtrl},
     {"modify other keys ctrl enter", "\x1b[27;5;13~", kKeyCtrlEnter, kShiftCtrl},
     {"csi u alt a", "\x1b[97;3u", 0x1E00, kShiftAlt},
+    {"csi u ctrl shift a", "\x1b[65;6u", 0x1E01, kShiftCtrl},
+    {"csi u ctrl backspace", "\x1b[127;5u", kKeyCtrlBack, kShiftCtrl},
+    {"csi u alt backspace", "\x1b[127;3u", kKeyAltBack, kShiftAlt},
+    {"csi u esc", "\x1b[27u", kKeyEsc, 0},
 };
 
 TEST(InputDecoder, Keys) {
