@@ -11,7 +11,7 @@
 namespace xot {
 namespace {
 
-TEST(Cp437, GlyphsOfTheSpecialCodes) {
+TEST(Cp437, GlyphsOfControlAndDrawingCodes) {
   const std::vector<std::pair<uint8_t, std::string>> cases = {
       {0x00, " "},      {0x01, "\u263A"}, {0x09, "\u25CB"}, {0x0A, "\u25D9"}, {0x1B, "\u2190"},
       {0x1E, "\u25B2"}, {0x1F, "\u25BC"}, {0x20, " "},      {0x41, "A"},      {0x7E, "~"},
