@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -324,6 +326,66 @@ int readWholeFile(std::string_view path, std::string& out, size_t maxSize) {
   out.resize(r.bytes);
   if (!r.ok()) return r.error;
   return f.close();
+}
+
+int readTextLines(std::string_view path, std::vector<std::string>& lines, size_t maxLineLength,
+                  size_t maxSize) {
+  lines.clear();
+  std::string text;
+  if (int err = readWholeFile(path, text, maxSize)) return err;
+  std::string line;
+  bool open = false;  // a line has started and not ended
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.push_back(std::move(line));
+      line.clear();
+      open = false;
+      continue;
+    }
+    open = true;
+    if (line.size() < maxLineLength) line += c;
+  }
+  if (open) lines.push_back(std::move(line));
+  return 0;
+}
+
+int replaceFileContents(std::string_view path, std::initializer_list<std::string_view> pieces) {
+  std::string target;
+  if (int err = hostPathOf(path, target)) return err;
+  FileStat old;
+  if (int err = statFile(target, old)) return err;
+  if (old.exists && !old.isRegular) return EISDIR;
+  char resolved[PATH_MAX];
+  if (old.exists && ::realpath(target.c_str(), resolved)) target = resolved;
+  PathParts parts = fnsplit(target);
+  std::string dir = parts.dir.empty() ? std::string("./") : parts.dir;
+  std::string tempPath;
+  File temp;
+  if (int err = makeTempFile(dir, "." + parts.name + parts.ext + ".", tempPath, temp)) return err;
+  int err = 0;
+  for (std::string_view piece : pieces) {
+    if (!err) err = temp.write(piece.data(), piece.size()).error;
+  }
+  if (!err && old.exists) {
+    temp.setMode(old.mode);
+    temp.setOwner(old.owner, old.group);  // may be refused to a plain user: not an error
+  } else if (!err) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    temp.setMode(0666 & ~mask);
+  }
+  if (!err) err = temp.sync();
+  int closeErr = temp.close();
+  if (!err) err = closeErr;
+  if (!err) err = renameFile(tempPath, target);
+  if (err) {
+    ::unlink(tempPath.c_str());
+    return err;
+  }
+  syncDirectory(dir);  // the rename is done; a failure here cannot be undone or helped
+  return 0;
 }
 
 }  // namespace xot

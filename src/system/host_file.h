@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,5 +97,16 @@ int makeTempFile(std::string_view dir, std::string_view prefix, std::string& pat
 
 // Reads a whole file of at most maxSize bytes (EFBIG when larger).
 int readWholeFile(std::string_view path, std::string& out, size_t maxSize);
+
+// Lines of a text file of at most maxSize bytes: lines end at LF, CR LF or CR; each line
+// keeps at most maxLineLength characters (the rest of a longer line is skipped).
+int readTextLines(std::string_view path, std::vector<std::string>& lines, size_t maxLineLength,
+                  size_t maxSize);
+
+// Gives path the concatenated pieces as its new contents without ever leaving less on
+// disk than before: they go to a new file beside it, which is synced and then renamed
+// over path (keeping the old file's permission bits and owner). On any failure path is
+// untouched and the new file removed. A symbolic link is followed, not replaced.
+int replaceFileContents(std::string_view path, std::initializer_list<std::string_view> pieces);
 
 }  // namespace xot

@@ -264,5 +264,69 @@ TEST_F(HostFileTest, SearchAlongDirectoryList) {
   ASSERT_EQ(changeDirectory(old), 0);
 }
 
+TEST_F(HostFileTest, ReplaceContentsKeepsOldFileOnEveryFailure) {
+  std::string path = put("keep.txt", "old text");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  struct Case {
+    const char* what;
+    std::function<void()> inject;
+    int err;
+  } cases[] = {
+      {"temp file", [&] { faults->failNth(FileOp::makeTemp, 1, EROFS); }, EROFS},
+      {"write", [&] { faults->failNth(FileOp::write, 2, EIO); }, EIO},
+      {"disk full", [&] { faults->setDiskFull(4); }, ENOSPC},
+      {"fsync", [&] { faults->failNth(FileOp::fsync, 1, EIO); }, EIO},
+      {"close", [&] { faults->failNth(FileOp::close, 1, EIO); }, EIO},
+      {"rename", [&] { faults->failNth(FileOp::rename, 1, EXDEV); }, EXDEV},
+  };
+  for (const Case& c : cases) {
+    faults->reset();
+    c.inject();
+    EXPECT_EQ(replaceFileContents(path, {"new ", "text"}), c.err) << c.what;
+    faults->reset();
+    EXPECT_EQ(contentsOf(path), "old text") << c.what;
+    std::vector<DirEntry> entries;
+    listDirectory(dir, entries);
+    EXPECT_EQ(entries.size(), 1u) << c.what;  // no temporary file left behind
+  }
+  ASSERT_EQ(replaceFileContents(path, {"new ", "", "text"}), 0);
+  EXPECT_EQ(contentsOf(path), "new text");
+  FileStat st;
+  statFile(path, st);
+  EXPECT_EQ(st.mode, 0640u);
+}
+
+TEST_F(HostFileTest, ReplaceContentsCreatesAndFollowsLinks) {
+  ASSERT_EQ(replaceFileContents(dir + "fresh", {"abc"}), 0);
+  EXPECT_EQ(contentsOf(dir + "fresh"), "abc");
+  std::string real = put("real", "1");
+  ASSERT_EQ(::symlink(real.c_str(), (dir + "link").c_str()), 0);
+  ASSERT_EQ(replaceFileContents(dir + "link", {"2"}), 0);
+  EXPECT_EQ(contentsOf(real), "2");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "link"));
+  EXPECT_EQ(replaceFileContents(dir, {"x"}), EISDIR);
+}
+
+TEST_F(HostFileTest, TextLines) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"", {}},
+      {"123456789\nxy", {"12345", "xy"}},  // long lines cut, the rest skipped
+  };
+  for (const Case& c : cases) {
+    std::string path = put("list", c.text);
+    std::vector<std::string> lines;
+    ASSERT_EQ(readTextLines(path, lines, 5, 100), 0);
+    EXPECT_EQ(lines, c.lines) << c.text;
+  }
+  std::vector<std::string> lines;
+  EXPECT_EQ(readTextLines(dir + "none", lines, 5, 100), ENOENT);
+}
+
 }  // namespace
 }  // namespace xot
