@@ -68,7 +68,8 @@ int File::open(std::string_view path, OpenMode mode) {
   if (int err = hostPathOf(path, host)) return err;
   FileOp op = mode == OpenMode::create ? FileOp::create : FileOp::open;
   if (int err = faults().check(op, host)) return err;
-  int flags = O_CLOEXEC;
+  // Non-blocking only while opening, so that a named pipe cannot hang the editor.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
     case OpenMode::read:
       flags |= O_RDONLY;
@@ -85,11 +86,21 @@ int File::open(std::string_view path, OpenMode mode) {
     fd = ::open(host.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errnoOr(EIO);
-  // Opening a directory for reading succeeds on the host; for us it is not a file.
+  // Opening a directory for reading succeeds on the host; for us it is not a file. Pipes
+  // and sockets are not files either: reading one would wait for a writer forever.
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  int refused = 0;
+  if (::fstat(fd, &st) != 0)
+    refused = errnoOr(EIO);
+  else if (S_ISDIR(st.st_mode))
+    refused = EISDIR;
+  else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+    refused = EINVAL;
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    refused = errnoOr(EIO);
+  if (refused) {
     ::close(fd);
-    return EISDIR;
+    return refused;
   }
   fd_ = fd;
   path_ = std::move(host);
@@ -245,6 +256,13 @@ int copyFile(std::string_view from, std::string_view to) {
   if (int err = faults().check(FileOp::link, in.path())) return err;
   FileStat st;
   statFile(from, st);
+  // Creating the target truncates it: copying a file onto itself would empty it.
+  struct stat a, b;
+  std::string toHost = toHostPath(to);
+  if (::stat(in.path().c_str(), &a) == 0 && ::stat(toHost.c_str(), &b) == 0 &&
+      a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
+    return EINVAL;
+  }
   File out;
   if (int err = out.open(to, OpenMode::create)) return err;
   char buf[16384];

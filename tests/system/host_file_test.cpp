@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,6 +58,9 @@ TEST_F(HostFileTest, WriteReadBackAndStat) {
 
 TEST_F(HostFileTest, OpenFailures) {
   File f;
+  ASSERT_EQ(::mkfifo((dir + "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(f.open(dir + "pipe", OpenMode::read), EINVAL);  // instead of waiting for a writer
+  EXPECT_EQ(f.open(dir + "pipe", OpenMode::create), EINVAL);
   EXPECT_EQ(f.open(dir + "missing", OpenMode::read), ENOENT);
   EXPECT_EQ(f.open(dir + "missing", OpenMode::update), ENOENT);
   EXPECT_EQ(f.open(dir, OpenMode::read), EISDIR);
@@ -194,6 +198,8 @@ TEST_F(HostFileTest, RenameLinkCopyRemove) {
   FileStat st;
   statFile(dir + "d", st);
   EXPECT_EQ(st.mode, 0640u);
+  EXPECT_EQ(copyFile(b, dir + "c"), EINVAL);  // the same file under another name
+  EXPECT_EQ(copyFile(b, b), EINVAL);
   EXPECT_EQ(removeFile(dir + "c"), 0);
   EXPECT_EQ(removeFile(dir + "c"), ENOENT);
   EXPECT_EQ(contentsOf(b), "one");
