@@ -1,0 +1,203 @@
+#include "editor/text_editor.h"
+
+#include <algorithm>
+
+#include "editor/position_indicator.h"
+#include "system/input.h"
+
+namespace xot {
+
+TextEditor::TextEditor(const Rect& bounds, View* aHScrollBar, View* aVScrollBar,
+                       PositionIndicator* aIndicator, uint16_t aBufferSize)
+    : TextEditor(bounds, aHScrollBar, aVScrollBar, aIndicator, aBufferSize, DeferBuffer{}) {
+  initBuffer();
+}
+
+TextEditor::TextEditor(const Rect& bounds, View* aHScrollBar, View* aVScrollBar,
+                       PositionIndicator* aIndicator, uint16_t aBufferSize, DeferBuffer)
+    : View(bounds), TextModel(aBufferSize) {
+  growMode = kGfGrowHiX | kGfGrowHiY;
+  options |= kOfSelectable;
+  eventMask = kEvMouseDown | kEvKeyDown | kEvPaste | kEvCommand | kEvBroadcast;
+  showCursor();
+  horizontalBar = aHScrollBar;
+  verticalBar = aVScrollBar;
+  indicatorView = aIndicator;
+  undoEnabled = true;
+}
+
+TextEditor::~TextEditor() { TextModel::releaseBuffer(); }
+
+void TextEditor::changeBounds(const Rect& bounds) {
+  View::changeBounds(bounds);
+  scrollColumn = static_cast<int16_t>(std::max(0, std::min<int>(scrollColumn, columnLimit - size.x)));
+  scrollLine = static_cast<int16_t>(std::max(0, std::min<int>(scrollLine, lineCount - size.y)));
+  requestUpdate(refreshView);
+}
+
+void TextEditor::draw() {
+  if (cachedLine != scrollLine) {
+    cachedLineStart = moveByLines(cachedLineStart, scrollLine - cachedLine);
+    cachedLine = scrollLine;
+  }
+  drawRows(0, size.y, cachedLineStart);
+}
+
+void TextEditor::drawRows(int row, int count, uint16_t start) {
+  const uint16_t colours = getColor(0x0201);
+  const int first = std::clamp<int>(scrollColumn, 0, kColumnLimit);
+  const int shown = std::clamp(size.x, 0, kColumnLimit - first);
+  Cell cells[kColumnLimit];
+  for (; count > 0; --count, ++row) {
+    buildRow(cells, start, first + shown, colours);
+    writeCells(0, row, cells + first, shown);
+    if (shown < size.x) writeChar(shown, row, ' ', 1, size.x - shown);
+    start = nextLineStart(start);
+  }
+}
+
+Palette TextEditor::getPalette() const { return "\x06\x07"; }
+
+void TextEditor::handleEvent(Event& event) {
+  View::handleEvent(event);
+  const bool wasKey = event.what == kEvKeyDown;
+  translateKeyEvent(event);
+  if (wasKey && event.what == kEvNothing) {  // a prefix key
+    clearEvent(event);
+    return;
+  }
+  const bool centre = !cursorInView();
+  const uint8_t shift = shiftState() | event.keyDown.shiftState | event.mouse.shiftState;
+  uint8_t mode = extendingSelection || (shift & kShiftAny) ? selExtend : 0;
+
+  switch (event.what) {
+    case kEvMouseDown: {
+      if (event.mouse.eventFlags & (kMeWheelUp | kMeWheelDown)) {
+        scrollView(scrollColumn, scrollLine + (event.mouse.eventFlags & kMeWheelUp ? -3 : 3));
+        clearEvent(event);
+        break;
+      }
+      if (event.mouse.eventFlags & kMeDoubleClick) mode |= selByLines;
+      do {
+        lockUpdates();
+        if (event.what == kEvMouseAuto) {
+          const Point mouse = makeLocal(event.mouse.where);
+          int column = scrollColumn;
+          int line = scrollLine;
+          if (mouse.x < 0) --column;
+          if (mouse.x >= size.x) ++column;
+          if (mouse.y < 0) --line;
+          if (mouse.y >= size.y) ++line;
+          scrollView(column, line);
+        }
+        moveCursor(mouseOffset(event.mouse.where), mode);
+        mode |= selExtend;
+        unlockUpdates();
+      } while (mouseEvent(event, kEvMouseMove | kEvMouseAuto));
+      clearEvent(event);
+      break;
+    }
+    case kEvKeyDown: {
+      const uint8_t ch = event.keyDown.charCode();
+      if (ch == kTab || ch >= 32) {
+        typeCharacter(ch);
+        clearEvent(event);
+      }
+      break;
+    }
+    case kEvPaste:
+      pasteText(event.text);
+      clearEvent(event);
+      break;
+    case kEvCommand:
+      switch (event.message.command) {
+        case kCmFind: askFind(); break;
+        case kCmReplace: askReplace(); break;
+        case kCmSearchAgain: runSearchReplace(); break;
+        default:
+          lockUpdates();
+          if (!executeCommand(event.message.command, mode)) {
+            unlockUpdates();
+            return;
+          }
+          bringCursorIntoView(centre);
+          unlockUpdates();
+          break;
+      }
+      clearEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void TextEditor::setState(uint16_t aState, bool enable) {
+  View::setState(aState, enable);
+  if (aState & kSfActive) {
+    View* peers[] = {horizontalBar, verticalBar, indicatorView};
+    for (View* p : peers) {
+      if (p) p->setState(kSfVisible, enable);
+    }
+    updateCommandStates();
+  }
+  if ((aState & kSfExposed) && enable) unlockUpdates();
+}
+
+bool TextEditor::valid(uint16_t command) {
+  (void)command;
+  return bufferValid;
+}
+
+void TextEditor::applyUpdate() {
+  if (pendingUpdate == 0) return;
+  setCursor(cursorColumn - scrollColumn, cursorLine - scrollLine);
+  if (pendingUpdate & refreshView) {
+    drawView();
+  } else if ((pendingUpdate & refreshLine) && exposed()) {
+    drawRows(cursorLine - scrollLine, 1, lineStartOf(cursorOffset));
+  }
+  if (indicatorView) indicatorView->showPosition({cursorColumn, cursorLine}, textModified);
+  if (state & kSfActive) updateCommandStates();
+  pendingUpdate = 0;
+}
+
+void TextEditor::flipOverwrite() {
+  TextModel::flipOverwrite();
+  setState(kSfCursorIns, !getState(kSfCursorIns));
+}
+
+uint32_t TextEditor::cursorScreenPosition() const {
+  const Point p = makeGlobal({cursorColumn - scrollColumn, cursorLine - scrollLine});
+  return static_cast<uint16_t>(p.x) | (uint32_t{static_cast<uint16_t>(p.y)} << 16);
+}
+
+void TextEditor::enableCommand(uint16_t command, bool enable) {
+  if (enable && (state & kSfActive)) {
+    View::enableCommand(command);
+  } else {
+    View::disableCommand(command);
+  }
+}
+
+void TextEditor::updateCommandStates() {
+  enableCommand(kCmUndo, undoDeletedCount != 0 || undoInsertedCount != 0);
+  if (!isClipboard()) {
+    enableCommand(kCmCut, selectionExists());
+    enableCommand(kCmCopy, selectionExists());
+    enableCommand(kCmPaste, clipboardEditor && clipboardEditor->selectionExists());
+  }
+  enableCommand(kCmClear, selectionExists());
+  enableCommand(kCmFind, true);
+  enableCommand(kCmReplace, true);
+  enableCommand(kCmSearchAgain, true);
+}
+
+uint16_t TextEditor::mouseOffset(Point where) {
+  const Point p = makeLocal(where);
+  const int column = std::clamp(p.x, 0, std::max(0, size.x - 1));
+  const int row = std::clamp(p.y, 0, std::max(0, size.y - 1));
+  return offsetAtColumn(moveByLines(cachedLineStart, row + scrollLine - cachedLine),
+                        column + scrollColumn);
+}
+
+}  // namespace xot
