@@ -44,6 +44,8 @@ class Backend {
 
   // Asks the device for another number of rows (25 or 50). False when it cannot.
   virtual bool requestRows(int rows) = 0;
+  // Whether the device may show 43/50 rows at all (asked once, at start-up).
+  virtual bool canChangeRows() const { return true; }
 
   // Gives the device back to the shell (leaves raw mode and the alternate screen) and
   // takes it again.
