@@ -1,0 +1,102 @@
+#pragma once
+// Program: the root of the view tree. It owns the screen buffer, fetches events from the
+// backend, runs the idle step, presents the screen and carries out the application-wide
+// commands. There is one instance; the static pointers reach it and its main views.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "framework/group.h"
+#include "framework/input_translator.h"
+#include "system/backend.h"
+
+namespace xot {
+
+class Desktop;
+class Window;
+
+// Screen kinds (Program::screenKind).
+constexpr int kScreenColor = 0;
+constexpr int kScreenBlackWhite = 1;
+constexpr int kScreenMonochrome = 2;
+// Screen mode bit: 43/50 lines.
+constexpr uint16_t kSmFont8x8 = 0x0100;
+
+class Program : public Group {
+ public:
+  explicit Program(Backend& backend);
+  ~Program() override;
+
+  // Builds the desktop, status line and menu bar through the init* functions, inserted in
+  // that order. A derived constructor calls it first (our constructor cannot reach its
+  // overrides); run() calls it when nobody did.
+  void initViews();
+  virtual Desktop* initDesktop(const Rect& r);  // default: all rows but the first and last
+  virtual View* initMenuBar(const Rect& r);     // default: none
+  virtual View* initStatusLine(const Rect& r);  // default: none
+
+  // Runs the application until kCmQuit is accepted.
+  void run();
+  // For tests: handles everything queued (and the backend's pending input) and returns when
+  // nothing is left, presenting the screen. False once the program was asked to quit.
+  bool step();
+  // For tests with a backend that never blocks: after this many fetches in a row with
+  // nothing, the innermost modal view is ended with kCmCancel (0 = never).
+  void setIdleLimit(int fetches) { idleLimit_ = fetches; }
+
+  void getEvent(Event& event) override;
+  void putEvent(const Event& event) override;
+  bool eventAvail() override;
+  void handleEvent(Event& event) override;
+  Palette getPalette() const override { return {}; }
+  virtual void idle();
+  virtual void outOfMemory() {}
+  virtual void writeShellMsg() {}
+
+  // The screen: redraws everything and sends it.
+  void present();
+  void redrawAll();
+  // Switches between 25 and 43/50 lines (kSmFont8x8); false when the device refused.
+  bool setScreenMode(uint16_t mode);
+  bool canShowMoreLines() const;
+
+  // Checks a new view: destroys it and answers null when memory is low (reporting it with
+  // outOfMemory) or when it is not valid(kCmValid).
+  View* validView(View* p);
+  // validView, then insert into the desktop when the focus may move; null when refused.
+  Window* insertWindow(Window* w);
+  // validView, then run modally in the desktop exchanging data (when not null), destroy;
+  // returns the end command (kCmCancel when the dialog could not be made).
+  uint16_t executeDialog(View* dialog, void* data);
+
+  // The clock the event loop uses, in milliseconds; tests replace it.
+  std::function<int64_t()> clock;
+
+  static Program* application;
+  static Desktop* desktop;
+  static View* menuBar;
+  static View* statusLine;
+  static int screenKind;
+  static uint16_t screenMode;
+
+ protected:
+  Backend& backend_;
+
+ private:
+  void fetchInput(int timeoutMs);
+  void resizeToBackend();
+  void dosShell();
+  void typePaste(const std::string& text);
+  int waitTimeout();
+
+  ScreenBuffer screen_;
+  InputTranslator translator_;
+  std::deque<Event> queue_;
+  Event pending_;
+  int idleLimit_ = 0;
+  int idleCount_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace xot

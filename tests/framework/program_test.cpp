@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "framework/desktop.h"
+#include "framework/input_translator.h"
+#include "framework/memory.h"
+#include "framework/program.h"
+#include "framework/window.h"
+#include "system/headless_backend.h"
+#include "system/keys.h"
+
+namespace xot {
+namespace {
+
+InputEvent mouse(MouseAction action, int x, int y, uint8_t buttons) {
+  InputEvent in;
+  in.kind = InputKind::Mouse;
+  in.action = action;
+  in.x = x;
+  in.y = y;
+  in.buttons = buttons;
+  return in;
+}
+
+TEST(InputTranslator, DoubleClicksNeedTheSameButtonAndPlaceWithinTheInterval) {
+  struct Case {
+    const char* name;
+    int secondX;
+    uint8_t secondButton;
+    int gapMs;
+    bool reverse;
+    bool expectDouble;
+    uint8_t expectButtons;
+  };
+  const Case cases[] = {
+      {"quick", 5, kButtonLeft, 200, false, true, kButtonLeft},
+      {"at the limit", 5, kButtonLeft, 8 * 55, false, true, kButtonLeft},
+      {"too slow", 5, kButtonLeft, 8 * 55 + 1, false, false, kButtonLeft},
+      {"elsewhere", 6, kButtonLeft, 100, false, false, kButtonLeft},
+      {"other button", 5, kButtonRight, 100, false, false, kButtonRight},
+      {"swapped buttons", 5, kButtonRight, 100, true, true, kButtonLeft},
+  };
+  for (const Case& c : cases) {
+    InputTranslator::mouseReverse = c.reverse;
+    InputTranslator t;
+    std::deque<Event> out;
+    const uint8_t first = c.reverse ? kButtonRight : kButtonLeft;
+    t.translate(mouse(MouseAction::Press, 5, 3, first), 1000, out);
+    t.translate(mouse(MouseAction::Release, 5, 3, 0), 1050, out);
+    t.translate(mouse(MouseAction::Press, c.secondX, 3, c.secondButton), 1000 + c.gapMs, out);
+    ASSERT_EQ(out.size(), 3u) << c.name;
+    EXPECT_EQ(out[0].mouse.eventFlags & kMeDoubleClick, 0) << c.name;
+    EXPECT_EQ(out[1].what, kEvMouseUp);
+    EXPECT_EQ(out[2].what, kEvMouseDown);
+    EXPECT_EQ((out[2].mouse.eventFlags & kMeDoubleClick) != 0, c.expectDouble) << c.name;
+    EXPECT_EQ(out[2].mouse.buttons, c.expectButtons) << c.name;
+  }
+  InputTranslator::mouseReverse = false;
+}
+
+TEST(InputTranslator, AutoRepeatsWhileHeldAtASteadyRate) {
+  InputTranslator t;
+  std::deque<Event> out;
+  EXPECT_EQ(t.msToNextRepeat(0), -1);
+  t.translate(mouse(MouseAction::Press, 1, 1, kButtonLeft), 0, out);
+  out.clear();
+  struct Step {
+    int64_t now;
+    size_t total;  // auto events so far
+    int next;      // ms to the next one
+  };
+  const Step steps[] = {{399, 0, 1}, {400, 1, 100}, {450, 1, 50}, {500, 2, 100},
+                        {2000, 3, 100}};  // after a long stall: one, not a burst
+  for (const Step& s : steps) {
+    t.tick(s.now, out);
+    EXPECT_EQ(out.size(), s.total) << s.now;
+    EXPECT_EQ(t.msToNextRepeat(s.now), s.next) << s.now;
+  }
+  EXPECT_EQ(out.back().what, kEvMouseAuto);
+  EXPECT_EQ(out.back().mouse.where, (Point{1, 1}));
+  t.translate(mouse(MouseAction::Release, 1, 1, 0), 2050, out);
+  EXPECT_EQ(t.msToNextRepeat(2050), -1);
+  size_t n = out.size();
+  t.tick(5000, out);
+  EXPECT_EQ(out.size(), n);
+}
+
+// A view that takes every key and records the characters.
+class Typist : public View {
+ public:
+  explicit Typist(const Rect& r) : View(r) { options |= kOfSelectable; }
+  void handleEvent(Event& event) override {
+    View::handleEvent(event);
+    if (event.what == kEvKeyDown) {
+      typed += event.keyDown.keyCode == kKeyEnter ? '|' : static_cast<char>(event.keyDown.charCode());
+      clearEvent(event);
+    }
+  }
+  std::string typed;
+};
+
+class TestProgram : public Program {
+ public:
+  explicit TestProgram(Backend& b) : Program(b) {
+    initViews();
+    setIdleLimit(50);
+  }
+  void handleEvent(Event& event) override {
+    if (event.what == kEvKeyDown && event.keyDown.keyCode == kKeyAltX) {
+      event.what = kEvCommand;
+      event.message.command = kCmQuit;
+    }
+    Program::handleEvent(event);
+  }
+  void outOfMemory() override { ++outOfMemoryReports; }
+  int outOfMemoryReports = 0;
+};
+
+struct ProgramFixture : ::testing::Test {
+  ProgramFixture() : backend(80, 25), app(backend) {}
+  Window* window(int16_t number, const Rect& r = Rect(0, 0, 30, 10)) {
+    auto* w = new Window(r, "w", number);
+    w->options |= kOfTileable;
+    return app.insertWindow(w);
+  }
+  HeadlessBackend backend;
+  TestProgram app;
+};
+
+TEST_F(ProgramFixture, AltDigitSelectsTheNumberedWindow) {
+  Window* one = window(1);
+  Window* two = window(2);
+  backend.pushKey(kKeyAlt1);
+  app.step();
+  EXPECT_EQ(Program::desktop->current(), one);
+  backend.pushKey(kKeyAlt1 + 0x0100);
+  app.step();
+  EXPECT_EQ(Program::desktop->current(), two);
+}
+
+TEST_F(ProgramFixture, PasteNobodyTakesIsTypedWithLineEndsAsEnter) {
+  auto* w = window(1);
+  auto* t = new Typist(Rect(1, 1, 10, 5));
+  w->insert(t);
+  backend.pushPaste("ab\r\ncd\ne\rf\x1b");
+  backend.pushKey('z');
+  app.step();
+  EXPECT_EQ(t->typed, "ab|cd|e|fz");
+}
+
+TEST_F(ProgramFixture, TileAndCascadeCommandsArrangeTheDesktop) {
+  Window* a = window(1);
+  Window* b = window(2);
+  Event e;
+  e.what = kEvCommand;
+  e.message.command = kCmTile;
+  app.putEvent(e);
+  app.step();
+  EXPECT_EQ(b->getBounds(), Rect(0, 0, 40, 23));
+  EXPECT_EQ(a->getBounds(), Rect(40, 0, 80, 23));
+  e.message.command = kCmCascade;
+  app.putEvent(e);
+  app.step();
+  EXPECT_EQ(a->getBounds(), Rect(0, 0, 80, 23));
+  EXPECT_EQ(b->getBounds(), Rect(1, 1, 80, 23));
+}
+
+TEST_F(ProgramFixture, ResizeFollowsTheBackendAndTheDesktopGrows) {
+  backend.resize(100, 40);
+  app.step();
+  EXPECT_EQ(app.size, (Point{100, 40}));
+  EXPECT_EQ(Program::desktop->getBounds(), Rect(0, 1, 100, 39));
+  EXPECT_EQ(backend.screen().width(), 100);
+  EXPECT_EQ(Program::screenMode & kSmFont8x8, 0);
+  EXPECT_TRUE(app.setScreenMode(kSmFont8x8));
+  EXPECT_EQ(app.size.y, 50);
+  backend.setRowsSupported(false);
+  EXPECT_FALSE(app.setScreenMode(0));
+  EXPECT_EQ(app.size.y, 50);
+}
+
+class Stubborn : public Window {
+ public:
+  Stubborn() : Window(Rect(0, 0, 20, 8), "s", 0) {}
+  bool valid(uint16_t command) override {
+    if (command == kCmQuit) return allowQuit;
+    return command != kCmValid || validAtStart;
+  }
+  bool allowQuit = false;
+  bool validAtStart = true;
+};
+
+TEST_F(ProgramFixture, QuitWaitsForEveryWindowToAgree) {
+  auto* s = new Stubborn;
+  app.insertWindow(s);
+  backend.pushKey(kKeyAltX);
+  EXPECT_TRUE(app.step());
+  s->allowQuit = true;
+  backend.pushKey(kKeyAltX);
+  EXPECT_FALSE(app.step());
+}
+
+TEST_F(ProgramFixture, RunEndsOnQuit) {
+  backend.pushKey('a');
+  backend.pushKey(kKeyAltX);
+  app.run();
+  EXPECT_GT(backend.presentCount(), 0);
+  EXPECT_EQ(backend.rowText(1).substr(0, 3), "░");
+}
+
+TEST_F(ProgramFixture, NewViewsAreCheckedForValidityAndMemory) {
+  auto* invalid = new Stubborn;
+  invalid->validAtStart = false;
+  EXPECT_EQ(app.insertWindow(invalid), nullptr);
+  EXPECT_EQ(app.outOfMemoryReports, 0);
+  setSimulatedLowMemory(true);
+  EXPECT_EQ(app.insertWindow(new Stubborn), nullptr);
+  setSimulatedLowMemory(false);
+  EXPECT_EQ(app.outOfMemoryReports, 1);
+  EXPECT_EQ(Program::desktop->current(), nullptr);
+}
+
+// Counts the broadcasts of a changed command set.
+class CommandWatcher : public View {
+ public:
+  CommandWatcher() : View(Rect(0, 0, 1, 1)) { eventMask |= kEvBroadcast; }
+  void handleEvent(Event& event) override {
+    if (event.what == kEvBroadcast && event.message.command == kCmCommandSetChanged) ++seen;
+  }
+  int seen = 0;
+};
+
+TEST_F(ProgramFixture, IdleBroadcastsACommandSetChangeOnce) {
+  auto* watcher = new CommandWatcher;
+  app.insert(watcher);
+  app.step();
+  int before = watcher->seen;
+  View::disableCommand(kCmTile);
+  app.step();
+  app.step();
+  EXPECT_EQ(watcher->seen, before + 1);
+  View::enableCommand(kCmTile);
+}
+
+TEST_F(ProgramFixture, DialogRunsModallyAndTimesOutWithoutInput) {
+  auto* dlg = new Window(Rect(0, 0, 20, 8), "d", 0);
+  // Nothing queued: the idle limit ends it with cancel instead of hanging.
+  EXPECT_EQ(app.executeDialog(dlg, nullptr), kCmCancel);
+}
+
+}  // namespace
+}  // namespace xot
