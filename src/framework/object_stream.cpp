@@ -261,6 +261,10 @@ FileStream::FileStream(std::string_view path, OpenMode mode) {
   if (int err = file_.open(path, mode)) setError(StreamError::openFailed, err);
 }
 
+FileStream::FileStream(File&& file, int err) : file_(std::move(file)) {
+  if (err || !file_.isOpen()) setError(StreamError::openFailed, err ? err : EBADF);
+}
+
 FileStream::~FileStream() = default;
 
 bool FileStream::close() {
@@ -324,6 +328,9 @@ int FileStream::doTruncate() {
 
 BufferedFileStream::BufferedFileStream(std::string_view path, OpenMode mode, size_t bufferSize)
     : FileStream(path, mode), buf_(std::max<size_t>(bufferSize, 16)) {}
+
+BufferedFileStream::BufferedFileStream(File&& file, int err, size_t bufferSize)
+    : FileStream(std::move(file), err), buf_(std::max<size_t>(bufferSize, 16)) {}
 
 BufferedFileStream::~BufferedFileStream() {
   flush();
@@ -410,6 +417,41 @@ int BufferedFileStream::doTruncate() {
   if (int err = doFlush()) return err;
   bufLen_ = 0;
   return FileStream::doTruncate();
+}
+
+// ---------------------------------------------------------------- ReplacingFileStream
+
+ReplacingFileStream::Begun ReplacingFileStream::begin(std::string_view path) {
+  Begun b;
+  b.err = beginReplacement(path, b.pending);
+  return b;
+}
+
+ReplacingFileStream::ReplacingFileStream(std::string_view path, size_t bufferSize)
+    : ReplacingFileStream(begin(path), bufferSize) {}
+
+ReplacingFileStream::ReplacingFileStream(Begun&& begun, size_t bufferSize)
+    : BufferedFileStream(std::move(begun.pending.file), begun.err, bufferSize),
+      pending_(std::move(begun.pending)) {}
+
+ReplacingFileStream::~ReplacingFileStream() {
+  if (pending_.tempPath.empty()) return;
+  // Not committed: nothing more may reach the new file, which goes.
+  setError(StreamError::writeError, ECANCELED);
+  file_.close();
+  abandonReplacement(pending_);
+}
+
+bool ReplacingFileStream::commit() {
+  flush();
+  if (!ok()) {
+    file_.close();
+    abandonReplacement(pending_);
+    return false;
+  }
+  pending_.file = std::move(file_);
+  if (int err = commitReplacement(pending_)) setError(StreamError::writeError, err);
+  return ok();
 }
 
 // ---------------------------------------------------------------- MemoryStream

@@ -173,6 +173,8 @@ class FileStream : public ObjectStream {
   bool close();
 
  protected:
+  // A stream on a file opened already (or, if not open, one that failed with err).
+  FileStream(File&& file, int err);
   int doRead(void* buf, size_t n, size_t& got) override;
   int doWrite(const void* buf, size_t n) override;
   int doSeek(uint64_t pos) override;
@@ -198,6 +200,7 @@ class BufferedFileStream : public FileStream {
   ~BufferedFileStream() override;
 
  protected:
+  BufferedFileStream(File&& file, int err, size_t bufferSize);
   int doRead(void* buf, size_t n, size_t& got) override;
   int doWrite(const void* buf, size_t n) override;
   int doSeek(uint64_t pos) override;
@@ -210,6 +213,27 @@ class BufferedFileStream : public FileStream {
   uint64_t bufStart_ = 0;  // file position of buf_[0]
   size_t bufLen_ = 0;      // valid bytes in buf_
   bool dirty_ = false;     // buf_ holds written bytes not yet in the file
+};
+
+// A buffered stream that writes a new file beside path and puts it in path's place only
+// when commit() succeeds: until then, and after any failure, path keeps what it had.
+// Destroying it without a successful commit removes the new file.
+class ReplacingFileStream : public BufferedFileStream {
+ public:
+  ReplacingFileStream(std::string_view path, size_t bufferSize);
+  ~ReplacingFileStream() override;
+  // Writes out the buffer, syncs the new file and renames it over path; false (with the
+  // error in the state) when any step or an earlier operation failed.
+  bool commit();
+
+ private:
+  struct Begun {
+    Replacement pending;
+    int err = 0;
+  };
+  static Begun begin(std::string_view path);
+  ReplacingFileStream(Begun&& begun, size_t bufferSize);
+  Replacement pending_;
 };
 
 // A stream over bytes in memory, growing as it is written.

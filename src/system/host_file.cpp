@@ -369,41 +369,62 @@ int readTextLines(std::string_view path, std::vector<std::string>& lines, size_t
   return 0;
 }
 
-int replaceFileContents(std::string_view path, std::initializer_list<std::string_view> pieces) {
-  std::string target;
-  if (int err = hostPathOf(path, target)) return err;
+int beginReplacement(std::string_view path, Replacement& out) {
+  out = Replacement();
+  if (int err = hostPathOf(path, out.target)) return err;
   FileStat old;
-  if (int err = statFile(target, old)) return err;
+  if (int err = statFile(out.target, old)) return err;
   if (old.exists && !old.isRegular) return EISDIR;
   char resolved[PATH_MAX];
-  if (old.exists && ::realpath(target.c_str(), resolved)) target = resolved;
-  PathParts parts = fnsplit(target);
+  if (old.exists && ::realpath(out.target.c_str(), resolved)) out.target = resolved;
+  PathParts parts = fnsplit(out.target);
   std::string dir = parts.dir.empty() ? std::string("./") : parts.dir;
-  std::string tempPath;
-  File temp;
-  if (int err = makeTempFile(dir, "." + parts.name + parts.ext + ".", tempPath, temp)) return err;
-  int err = 0;
-  for (std::string_view piece : pieces) {
-    if (!err) err = temp.write(piece.data(), piece.size()).error;
-  }
-  if (!err && old.exists) {
-    temp.setMode(old.mode);
-    temp.setOwner(old.owner, old.group);  // may be refused to a plain user: not an error
-  } else if (!err) {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    temp.setMode(0666 & ~mask);
-  }
-  if (!err) err = temp.sync();
-  int closeErr = temp.close();
-  if (!err) err = closeErr;
-  if (!err) err = renameFile(tempPath, target);
-  if (err) {
-    ::unlink(tempPath.c_str());
+  if (int err = makeTempFile(dir, "." + parts.name + parts.ext + ".", out.tempPath, out.file)) {
     return err;
   }
-  syncDirectory(dir);  // the rename is done; a failure here cannot be undone or helped
+  if (old.exists) {
+    out.file.setMode(old.mode);
+    out.file.setOwner(old.owner, old.group);  // may be refused to a plain user: not an error
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    out.file.setMode(0666 & ~mask);
+  }
   return 0;
+}
+
+int commitReplacement(Replacement& r) {
+  if (r.tempPath.empty()) return EBADF;
+  int err = r.file.sync();
+  int closeErr = r.file.isOpen() ? r.file.close() : 0;
+  if (!err) err = closeErr;
+  if (!err) err = renameFile(r.tempPath, r.target);
+  if (err) {
+    abandonReplacement(r);
+    return err;
+  }
+  r.tempPath.clear();
+  // The rename is done; a failure to record it on disk now can be neither undone nor helped.
+  syncDirectory(fnsplit(r.target).dir);
+  return 0;
+}
+
+void abandonReplacement(Replacement& r) {
+  if (r.file.isOpen()) r.file.close();
+  if (!r.tempPath.empty()) ::unlink(r.tempPath.c_str());
+  r.tempPath.clear();
+}
+
+int replaceFileContents(std::string_view path, std::initializer_list<std::string_view> pieces) {
+  Replacement r;
+  if (int err = beginReplacement(path, r)) return err;
+  for (std::string_view piece : pieces) {
+    if (int err = r.file.write(piece.data(), piece.size()).error) {
+      abandonReplacement(r);
+      return err;
+    }
+  }
+  return commitReplacement(r);
 }
 
 }  // namespace xot

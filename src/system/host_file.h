@@ -109,4 +109,16 @@ int readTextLines(std::string_view path, std::vector<std::string>& lines, size_t
 // untouched and the new file removed. A symbolic link is followed, not replaced.
 int replaceFileContents(std::string_view path, std::initializer_list<std::string_view> pieces);
 
+// The same in steps, for writers that produce the contents piece by piece: begin makes the
+// new file (with the old one's permission bits and owner), the caller writes to file,
+// commit syncs it and renames it over the target; abandon (or a failed commit) removes it.
+struct Replacement {
+  std::string target;    // host path of the file being replaced (links followed)
+  std::string tempPath;  // the new file while it is pending
+  File file;
+};
+int beginReplacement(std::string_view path, Replacement& out);
+int commitReplacement(Replacement& r);
+void abandonReplacement(Replacement& r);
+
 }  // namespace xot

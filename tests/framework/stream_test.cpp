@@ -416,5 +416,49 @@ TEST_F(FileStreams, ReadOnlyAndReadFailures) {
   EXPECT_EQ(bad.status(), StreamError::readError);
 }
 
+// The new contents replace the old only on a successful commit; every failure leaves the
+// old file as it was and no stray file beside it.
+TEST_F(FileStreams, ReplacingStreamKeepsOldFileUntilCommit) {
+  std::string path = dir + "XOTEDIT.DSK";
+  {
+    FileStream w(path, OpenMode::create);
+    w.writeString("old");
+    ASSERT_TRUE(w.close());
+  }
+  struct Case {
+    const char* what;
+    std::function<void(FaultInjector&)> inject;
+    bool commit;
+    std::string expected;
+  } cases[] = {
+      {"no commit", [](FaultInjector&) {}, false, "\x03old"},
+      {"temp file", [](FaultInjector& f) { f.failNth(FileOp::makeTemp, 1, EROFS); }, true,
+       "\x03old"},
+      {"disk full", [](FaultInjector& f) { f.setDiskFull(3); }, true, "\x03old"},
+      {"fsync", [](FaultInjector& f) { f.failNth(FileOp::fsync, 1, EIO); }, true, "\x03old"},
+      {"rename", [](FaultInjector& f) { f.failNth(FileOp::rename, 1, EIO); }, true, "\x03old"},
+      {"success", [](FaultInjector&) {}, true, "\x03new\x05newer"},
+  };
+  for (const Case& c : cases) {
+    faults->reset();
+    c.inject(FaultInjector::instance());
+    {
+      ReplacingFileStream s(path, 4);
+      s.writeString("new");
+      s.writeString("newer");
+      if (c.commit) {
+        EXPECT_EQ(s.commit(), c.expected != "\x03old") << c.what;
+      }
+    }
+    faults->reset();
+    std::string onDisk;
+    ASSERT_EQ(readWholeFile(path, onDisk, 100), 0);
+    EXPECT_EQ(onDisk, c.expected) << c.what;
+    std::vector<DirEntry> entries;
+    listDirectory(dir, entries);
+    EXPECT_EQ(entries.size(), 1u) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace xot
