@@ -1,0 +1,42 @@
+#include "help/help_window.h"
+
+#include "framework/scroll_bar.h"
+#include "help/help_text_view.h"
+
+namespace xot {
+
+namespace {
+
+constexpr int kHelpWindowWidth = 74;
+constexpr int kHelpWindowHeight = 18;
+
+}  // namespace
+
+HelpWindow::HelpWindow(std::unique_ptr<HelpFileReader> reader, uint16_t context)
+    : Window(Rect(0, 0, kHelpWindowWidth, kHelpWindowHeight), "Help", kWnNoNumber) {
+  options |= kOfCentered;
+  Rect r = getExtent();
+  r.grow(-2, -1);
+  ScrollBar* hBar = standardScrollBar(kSbHorizontal | kSbHandleKeyboard);
+  ScrollBar* vBar = standardScrollBar(kSbVertical | kSbHandleKeyboard);
+  textView = new HelpTextView(r, hBar, vBar, std::move(reader), context);
+  insert(textView);
+}
+
+Palette HelpWindow::getPalette() const {
+  return Palette("\x80\x81\x82\x83\x84\x85\x86\x87", 8);
+}
+
+HelpWindow* openHelpWindow(std::unique_ptr<ObjectStream> helpFile, uint16_t context,
+                           StreamError* error) {
+  if (error != nullptr) *error = StreamError::ok;
+  if (!helpFile) return nullptr;
+  auto reader = std::make_unique<HelpFileReader>(std::move(helpFile));
+  if (!reader->ok()) {
+    if (error != nullptr) *error = reader->status();
+    return nullptr;
+  }
+  return new HelpWindow(std::move(reader), context);
+}
+
+}  // namespace xot
