@@ -95,7 +95,7 @@ void Cluster::draw() {
   setCursor(c.x + kMarkOffset, c.y);
 }
 
-void Cluster::select(int item) {
+void Cluster::moveSel(int item) {
   if (item < 0 || item >= itemCount()) return;
   sel_ = item;
   movedTo(item);
@@ -138,7 +138,7 @@ void Cluster::handleEvent(Event& event) {
         break;
     }
     if (target != -1 || key == kKeyUp || key == kKeyLeft) {
-      if (target >= 0 && target < itemCount()) select(target);
+      if (target >= 0 && target < itemCount()) moveSel(target);
       clearEvent(event);
       return;
     }

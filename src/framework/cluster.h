@@ -39,7 +39,7 @@ class Cluster : public View {
   Point itemPos(int item) const;  // column and row of the item's marker
   int itemAt(Point local) const;
   int columnWidth(int column) const;
-  void select(int item);
+  void moveSel(int item);
 
   std::vector<std::string> items_;
   int sel_ = 0;

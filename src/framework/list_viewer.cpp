@@ -1,0 +1,175 @@
+#include "framework/list_viewer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/dialog_palette.h"
+#include "framework/group.h"
+#include "framework/scroll_bar.h"
+#include "system/keys.h"
+
+namespace xot {
+
+namespace {
+constexpr uint8_t kActive = 1, kInactive = 2, kFocused = 3, kSelected = 4;
+}  // namespace
+
+ListViewer::ListViewer(const Rect& bounds, ScrollBar* bar) : View(bounds), vScrollBar(bar) {
+  options |= kOfSelectable | kOfFirstClick;
+  eventMask |= kEvBroadcast | kEvMouseWheel;
+  syncScrollBar();
+}
+
+Palette ListViewer::getPalette() const {
+  using namespace dialog_color;
+  static constexpr char kPalette[] = {kListNormal, kListNormal, kListFocused, kListSelected,
+                                      kListDivider};
+  return Palette(kPalette, 5);
+}
+
+void ListViewer::syncScrollBar() {
+  if (vScrollBar == nullptr) return;
+  int page = std::max(1, size.y - 1);
+  vScrollBar->setParams(focused, 0, std::max(0, range_ - 1), page, 1);
+}
+
+void ListViewer::setRange(int count) {
+  range_ = std::max(0, count);
+  focused = std::clamp(focused, 0, std::max(0, range_ - 1));
+  topItem = std::clamp(topItem, 0, std::max(0, range_ - 1));
+  syncScrollBar();
+  drawView();
+}
+
+void ListViewer::changeBounds(const Rect& bounds) {
+  View::changeBounds(bounds);
+  syncScrollBar();
+}
+
+void ListViewer::focusItemNum(int item) {
+  if (range_ == 0) return;
+  focusItem(std::clamp(item, 0, range_ - 1));
+}
+
+void ListViewer::focusItem(int item) {
+  focused = item;
+  if (item < topItem) topItem = item;
+  if (item >= topItem + size.y) topItem = item - size.y + 1;
+  if (vScrollBar != nullptr && vScrollBar->value != item) vScrollBar->setValue(item);
+  drawView();
+}
+
+void ListViewer::selectItem(int item) {
+  (void)item;
+  message(owner(), kEvBroadcast, kCmListItemSelected, this);
+}
+
+void ListViewer::setState(uint16_t aState, bool enable) {
+  View::setState(aState, enable);
+  if (aState & (kSfSelected | kSfActive | kSfFocused)) drawView();
+}
+
+void ListViewer::draw() {
+  bool active = getState(kSfSelected) && getState(kSfActive);
+  uint8_t normal = getColor(active ? kActive : kInactive) & 0xFF;
+  uint8_t focusColor = getColor(kFocused) & 0xFF;
+  uint8_t selColor = getColor(kSelected) & 0xFF;
+  DrawBuffer b;
+  for (int y = 0; y < size.y; ++y) {
+    int item = topItem + y;
+    uint8_t color = normal;
+    if (item < range_) {
+      if (active && item == focused)
+        color = focusColor;
+      else if (isSelected(item))
+        color = selColor;
+    }
+    b.moveChar(0, ' ', color, size.x);
+    if (item < range_) b.moveStr(1, getText(item, size.x - 1), color);
+    writeLine(0, y, size.x, 1, b);
+  }
+  if (range_ > 0 && focused >= topItem && focused < topItem + size.y) {
+    setCursor(1, focused - topItem);
+  }
+}
+
+void ListViewer::handleEvent(Event& event) {
+  View::handleEvent(event);
+  switch (event.what) {
+    case kEvMouseDown: {
+      if (range_ == 0) {
+        clearEvent(event);
+        return;
+      }
+      if (event.mouse.eventFlags & kMeDoubleClick) {
+        int item = topItem + makeLocal(event.mouse.where).y;
+        if (item < range_) {
+          focusItemNum(item);
+          selectItem(focused);
+        }
+        clearEvent(event);
+        return;
+      }
+      Event e = event;
+      do {
+        int y = makeLocal(e.mouse.where).y;
+        if (y < 0)
+          focusItemNum(topItem - 1);
+        else if (y >= size.y)
+          focusItemNum(topItem + size.y);
+        else if (topItem + y < range_)
+          focusItemNum(topItem + y);
+      } while (mouseEvent(e, kEvMouseMove | kEvMouseAuto));
+      clearEvent(event);
+      return;
+    }
+    case kEvMouseWheel:
+      focusItemNum(focused + ((event.mouse.eventFlags & kMeWheelUp) ? -3 : 3));
+      clearEvent(event);
+      return;
+    case kEvKeyDown: {
+      if (!getState(kSfFocused)) return;
+      int page = std::max(1, size.y);
+      switch (event.keyDown.keyCode) {
+        case kKeyUp: focusItemNum(focused - 1); break;
+        case kKeyDown: focusItemNum(focused + 1); break;
+        case kKeyPgUp: focusItemNum(focused - page); break;
+        case kKeyPgDn: focusItemNum(focused + page); break;
+        case kKeyHome: focusItemNum(topItem); break;
+        case kKeyEnd: focusItemNum(topItem + page - 1); break;
+        case kKeyCtrlPgUp: focusItemNum(0); break;
+        case kKeyCtrlPgDn: focusItemNum(range_ - 1); break;
+        default:
+          if (event.keyDown.charCode() == ' ' && range_ > 0) {
+            selectItem(focused);
+            break;
+          }
+          return;
+      }
+      clearEvent(event);
+      return;
+    }
+    case kEvBroadcast:
+      if (event.message.command == kCmScrollBarChanged && vScrollBar != nullptr &&
+          event.message.infoPtr == vScrollBar && (options & kOfSelectable)) {
+        if (vScrollBar->value != focused) focusItemNum(vScrollBar->value);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+std::string ListBox::getText(int item, int maxLen) const {
+  if (item < 0 || item >= static_cast<int>(items_.size()) || maxLen <= 0) return {};
+  return items_[static_cast<size_t>(item)].substr(0, static_cast<size_t>(maxLen));
+}
+
+void ListBox::newList(std::vector<std::string> items) {
+  items_ = std::move(items);
+  focused = topItem = 0;
+  setRange(static_cast<int>(items_.size()));
+  if (vScrollBar != nullptr) vScrollBar->setValue(0);
+}
+
+}  // namespace xot
