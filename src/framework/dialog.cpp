@@ -23,9 +23,12 @@ Palette Dialog::getPalette() const {
       "\x60\x61\x62\x63\x64\x65\x66\x67\x68\x69\x6A\x6B\x6C\x6D\x6E\x6F"
       "\x70\x71\x72\x73\x74\x75\x76\x77\x78\x79\x7A\x7B\x7C\x7D\x7E\x7F";
   switch (palette) {
-    case kDpBlueDialog: return Palette(kBlue, 32);
-    case kDpCyanDialog: return Palette(kCyan, 32);
-    default: return Palette(kGray, 32);
+    case kDpBlueDialog:
+      return Palette(kBlue, 32);
+    case kDpCyanDialog:
+      return Palette(kCyan, 32);
+    default:
+      return Palette(kGray, 32);
   }
 }
 
@@ -69,6 +72,8 @@ void Dialog::handleEvent(Event& event) {
   }
 }
 
-bool Dialog::valid(uint16_t command) { return command == kCmCancel || Window::valid(command); }
+bool Dialog::valid(uint16_t command) {
+  return command == kCmCancel || Window::valid(command);
+}
 
 }  // namespace xot

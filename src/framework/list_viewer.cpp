@@ -131,14 +131,30 @@ void ListViewer::handleEvent(Event& event) {
       if (!getState(kSfFocused)) return;
       int page = std::max(1, size.y);
       switch (event.keyDown.keyCode) {
-        case kKeyUp: focusItemNum(focused - 1); break;
-        case kKeyDown: focusItemNum(focused + 1); break;
-        case kKeyPgUp: focusItemNum(focused - page); break;
-        case kKeyPgDn: focusItemNum(focused + page); break;
-        case kKeyHome: focusItemNum(topItem); break;
-        case kKeyEnd: focusItemNum(topItem + page - 1); break;
-        case kKeyCtrlPgUp: focusItemNum(0); break;
-        case kKeyCtrlPgDn: focusItemNum(range_ - 1); break;
+        case kKeyUp:
+          focusItemNum(focused - 1);
+          break;
+        case kKeyDown:
+          focusItemNum(focused + 1);
+          break;
+        case kKeyPgUp:
+          focusItemNum(focused - page);
+          break;
+        case kKeyPgDn:
+          focusItemNum(focused + page);
+          break;
+        case kKeyHome:
+          focusItemNum(topItem);
+          break;
+        case kKeyEnd:
+          focusItemNum(topItem + page - 1);
+          break;
+        case kKeyCtrlPgUp:
+          focusItemNum(0);
+          break;
+        case kKeyCtrlPgDn:
+          focusItemNum(range_ - 1);
+          break;
         default:
           if (event.keyDown.charCode() == ' ' && range_ > 0) {
             selectItem(focused);

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "framework/button.h"
+#include "framework/desktop.h"
 #include "framework/dialog.h"
+#include "framework/program.h"
 #include "framework/static_text.h"
 
 namespace xot {
@@ -18,19 +20,25 @@ constexpr int kButtonGap = 2;
 
 }  // namespace
 
-void setMessageBoxHost(Group* group) { host = group; }
-Group* messageBoxHost() { return host; }
+void setMessageBoxHost(Group* group) {
+  host = group;
+}
+Group* messageBoxHost() {
+  return host != nullptr ? host : Program::desktop;
+}
 
 uint16_t messageBox(std::string_view text, uint16_t flags) {
-  if (host == nullptr) return kCmCancel;
-  Point hostSize = host->size;
+  Group* owner = messageBoxHost();
+  if (owner == nullptr) return kCmCancel;
+  Point hostSize = owner->size;
   Rect r(0, 0, kMessageBoxWidth, kMessageBoxHeight);
   r.move((hostSize.x - kMessageBoxWidth) / 2, (hostSize.y - kMessageBoxHeight) / 2);
   return messageBoxRect(r, text, flags);
 }
 
 uint16_t messageBoxRect(const Rect& rect, std::string_view text, uint16_t flags) {
-  if (host == nullptr) return kCmCancel;
+  Group* owner = messageBoxHost();
+  if (owner == nullptr) return kCmCancel;
   static constexpr const char* kTitles[] = {"Warning", "Error", "Information", "Confirm"};
   struct Choice {
     uint16_t flag;
@@ -58,7 +66,10 @@ uint16_t messageBoxRect(const Rect& rect, std::string_view text, uint16_t flags)
     x += kButtonWidth + kButtonGap;
   }
   if (first != nullptr) first->select();
-  uint16_t result = host->execView(dialog);
+  // The application's way checks memory first; an explicit host runs the box itself.
+  if (host == nullptr && Program::application != nullptr)
+    return Program::application->executeDialog(dialog, nullptr);
+  uint16_t result = owner->execView(dialog);
   View::destroy(dialog);
   return result;
 }

@@ -27,7 +27,8 @@ constexpr uint16_t kMfOKCancel = kMfOKButton | kMfCancelButton;
 constexpr int kMessageBoxWidth = 40;
 constexpr int kMessageBoxHeight = 9;
 
-// The group message boxes are centred on and run in: the application sets its desktop.
+// The group message boxes are centred on and run in: the application's desktop unless a
+// host is set (tests, or a caller that wants the boxes elsewhere).
 void setMessageBoxHost(Group* host);
 Group* messageBoxHost();
 

@@ -40,7 +40,7 @@ class StatusLine : public View {
 
   // Called from the application's idle step: follows the help context of the innermost
   // modal view, redrawing when it changed.
-  void update();
+  void update() override;
   // Sets the help context directly (what update() does after asking for it).
   void setHelpContext(uint16_t helpCtx);
   uint16_t helpContext() const { return ctx_; }

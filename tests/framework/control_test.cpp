@@ -122,8 +122,20 @@ TEST_F(ControlTest, InputLineEditing) {
       {"ctrl-y clears", "abc", {{kKeyHome}, {0x1519}}, "", 0, 0, 0},
       {"shift-left selects", "abcd", {{kKeyEnd}, {kKeyLeft, S}, {kKeyLeft, S}}, "abcd", 2, 2, 4},
       {"shift-home from the middle", "abcd", {{kKeyLeft}, {kKeyHome, S}}, "abcd", 0, 0, 3},
-      {"typing replaces a shift selection", "abcd", {{kKeyHome}, {kKeyRight, S}, {'z'}}, "zbcd", 1, 1, 1},
-      {"maximum length holds", "12345678", {{kKeyEnd}, {'9'}, {'0'}, {'x'}}, "1234567890", 10, 10, 10},
+      {"typing replaces a shift selection",
+       "abcd",
+       {{kKeyHome}, {kKeyRight, S}, {'z'}},
+       "zbcd",
+       1,
+       1,
+       1},
+      {"maximum length holds",
+       "12345678",
+       {{kKeyEnd}, {'9'}, {'0'}, {'x'}},
+       "1234567890",
+       10,
+       10,
+       10},
       {"control characters are not typed", "ab", {{kKeyEnd}, {0x0009}, {0x1C0A}}, "ab", 2, 2, 2},
       {"right stops at the end", "ab", {{kKeyEnd}, {kKeyRight}}, "ab", 2, 2, 2},
   };
@@ -181,9 +193,9 @@ TEST_F(ControlTest, CheckBoxesAndRadioButtons) {
     uint16_t value;
     int sel;
   };
-  const Case cases[] = {{' ', 1, 0},       {kKeyDown, 1, 1}, {' ', 3, 1},
-                        {kKeyDown, 3, 1},  {kKeyUp, 3, 0},   {'w', 1, 1},
-                        {altLetterCode('c'), 0, 0}};
+  const Case cases[] = {
+      {' ', 1, 0}, {kKeyDown, 1, 1},          {' ', 3, 1}, {kKeyDown, 3, 1}, {kKeyUp, 3, 0},
+      {'w', 1, 1}, {altLetterCode('c'), 0, 0}};
   for (const Case& c : cases) {
     send(keyEvent(c.key));
     EXPECT_EQ(f.boxes->value, c.value) << std::hex << c.key;
@@ -301,9 +313,9 @@ TEST_F(ControlTest, DialogEndsModalRunsOnItsCommands) {
   const struct {
     Event event;
     uint16_t result;
-  } cases[] = {{keyEvent(kKeyEsc), kCmCancel},        {commandEvent(kCmOk), kCmOk},
-               {commandEvent(kCmYes), kCmYes},        {commandEvent(kCmNo), kCmNo},
-               {commandEvent(kCmClose), kCmCancel},   {keyEvent(kKeyEnter), kCmOk}};
+  } cases[] = {{keyEvent(kKeyEsc), kCmCancel},      {commandEvent(kCmOk), kCmOk},
+               {commandEvent(kCmYes), kCmYes},      {commandEvent(kCmNo), kCmNo},
+               {commandEvent(kCmClose), kCmCancel}, {keyEvent(kKeyEnter), kCmOk}};
   for (const auto& c : cases) {
     FindDialog f(root);
     root.exhausted = false;
@@ -325,9 +337,21 @@ TEST(StaticTextLayout, WrapsCentresAndBreaks) {
       {"wraps at blanks", "one two three four", 9, {"one two", "three", "four"}},
       {"cuts a long word", "abcdefghijkl", 5, {"abcde", "fghij", "kl"}},
       {"CR breaks", "a\rb", 5, {"a", "b"}},
-      {"centred", "\x03" "ab", 6, {"  ab"}},
-      {"centred paragraph wraps", "\x03" "aa bb cc", 5, {"aa bb", " cc"}},
-      {"centring ends at CR", "\x03" "ab\rcd", 6, {"  ab", "cd"}},
+      {"centred",
+       "\x03"
+       "ab",
+       6,
+       {"  ab"}},
+      {"centred paragraph wraps",
+       "\x03"
+       "aa bb cc",
+       5,
+       {"aa bb", " cc"}},
+      {"centring ends at CR",
+       "\x03"
+       "ab\rcd",
+       6,
+       {"  ab", "cd"}},
       {"empty", "", 5, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(layoutStaticText(c.text, c.width), c.rows) << c.name;

@@ -1,3 +1,5 @@
+#include "framework/history_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "framework/button.h"
 #include "framework/dialog.h"
 #include "framework/history.h"
-#include "framework/history_view.h"
 #include "framework/input_line.h"
 #include "framework/test_screen.h"
 #include "system/keys.h"
@@ -54,12 +55,22 @@ TEST_F(HistoryViewTest, ChoosingFromTheListFillsTheLine) {
     std::string text;
   } cases[] = {
       {"down arrow, enter", keyEvent(kKeyDown), {keyEvent(kKeyEnter)}, "third"},
-      {"down arrow, down, enter", keyEvent(kKeyDown), {keyEvent(kKeyDown), keyEvent(kKeyEnter)},
+      {"down arrow, down, enter",
+       keyEvent(kKeyDown),
+       {keyEvent(kKeyDown), keyEvent(kKeyEnter)},
        "second"},
-      {"click, double click", mouseEvent(kEvMouseDown, 33, 3),
-       {mouseEvent(kEvMouseDown, 10, 5, 1, kMeDoubleClick)}, "first"},
-      {"escape keeps the text", keyEvent(kKeyDown), {keyEvent(kKeyDown), keyEvent(kKeyEsc)}, "typed"},
-      {"click outside keeps the text", keyEvent(kKeyDown), {mouseEvent(kEvMouseDown, 70, 20)}, "typed"},
+      {"click, double click",
+       mouseEvent(kEvMouseDown, 33, 3),
+       {mouseEvent(kEvMouseDown, 10, 5, 1, kMeDoubleClick)},
+       "first"},
+      {"escape keeps the text",
+       keyEvent(kKeyDown),
+       {keyEvent(kKeyDown), keyEvent(kKeyEsc)},
+       "typed"},
+      {"click outside keeps the text",
+       keyEvent(kKeyDown),
+       {mouseEvent(kEvMouseDown, 70, 20)},
+       "typed"},
   };
   for (const auto& c : cases) {
     input->setText("typed");

@@ -176,8 +176,8 @@ TEST_F(MenuTest, ClosedBarTurnsItemKeysIntoEnabledCommands) {
     uint16_t command;
   };
   const Case cases[] = {
-      {kKeyF3, kEvCommand, 1016},        {kKeyAltBack, kEvCommand, kCmUndo},
-      {kKeyAltX, kEvCommand, kCmQuit},   {kKeyShiftDel, kEvKeyDown, 0},  // disabled: untouched
+      {kKeyF3, kEvCommand, 1016},      {kKeyAltBack, kEvCommand, kCmUndo},
+      {kKeyAltX, kEvCommand, kCmQuit}, {kKeyShiftDel, kEvKeyDown, 0},  // disabled: untouched
       {kKeyF9, kEvKeyDown, 0},
   };
   for (const Case& c : cases) {
@@ -199,9 +199,14 @@ TEST_F(MenuTest, MenuSessionsFromF10AltLetterAndClicks) {
   const Case cases[] = {
       {"F10, down, enter", commandEvent(kCmMenu), {keyEvent(kKeyDown), keyEvent(kKeyEnter)}, 1016},
       {"alt-E, hot letter", keyEvent(altLetterCode('e')), {keyEvent('t')}, kCmCut},
-      {"right moves to Edit", commandEvent(kCmMenu), {keyEvent(kKeyRight), keyEvent(kKeyEnter)},
+      {"right moves to Edit",
+       commandEvent(kCmMenu),
+       {keyEvent(kKeyRight), keyEvent(kKeyEnter)},
        kCmUndo},
-      {"left wraps to Help", commandEvent(kCmMenu), {keyEvent(kKeyLeft), keyEvent(kKeyEnter)}, 1001},
+      {"left wraps to Help",
+       commandEvent(kCmMenu),
+       {keyEvent(kKeyLeft), keyEvent(kKeyEnter)},
+       1001},
       {"escape", keyEvent(altLetterCode('f')), {keyEvent(kKeyEsc)}, 0},
       {"click title, release, click item",
        mouseEvent(kEvMouseDown, 8, 0),

@@ -82,10 +82,14 @@ TEST_F(MessageBoxTest, ReturnsTheCommandOfTheButtonPressed) {
       {"alt-y", kMfYesNoCancel, {keyEvent(altLetterCode('y'))}, kCmYes},
       {"tab then space", kMfYesNoCancel, {keyEvent(kKeyTab), keyEvent(' ')}, kCmNo},
       {"close box", kMfOKButton, {commandEvent(kCmClose)}, kCmCancel},
-      {"click on Cancel", kMfOKCancel,
-       {mouseEvent(kEvMouseDown, 41, 14), mouseEvent(kEvMouseUp, 41, 14)}, kCmCancel},
-      {"click on OK", kMfOKCancel,
-       {mouseEvent(kEvMouseDown, 31, 14), mouseEvent(kEvMouseUp, 31, 14)}, kCmOk},
+      {"click on Cancel",
+       kMfOKCancel,
+       {mouseEvent(kEvMouseDown, 41, 14), mouseEvent(kEvMouseUp, 41, 14)},
+       kCmCancel},
+      {"click on OK",
+       kMfOKCancel,
+       {mouseEvent(kEvMouseDown, 31, 14), mouseEvent(kEvMouseUp, 31, 14)},
+       kCmOk},
   };
   for (const auto& c : cases) {
     root.exhausted = false;

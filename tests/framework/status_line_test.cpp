@@ -1,8 +1,9 @@
+#include "framework/status_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "framework/status_line.h"
 #include "framework/test_screen.h"
 #include "system/keys.h"
 
@@ -16,17 +17,20 @@ using test::TestRoot;
 constexpr uint8_t kNormal = 2, kDisabled = 3, kShortcut = 4;
 
 std::vector<StatusLineDef> editorDefs() {
-  std::vector<StatusItem> full = {{"~F1~ Help", kKeyF1, 1008},  {"~F2~ Save", kKeyF2, kCmSave},
-                                  {"~F3~ Open", kKeyF3, 1016},  {"~Alt-F3~ Close", kKeyAltF3, kCmClose},
-                                  {"~F5~ Previous", kKeyF5, kCmPrev}, {"~F6~ Next", kKeyF6, kCmNext},
-                                  {"~F10~ Menu", kKeyF10, kCmMenu}};
+  std::vector<StatusItem> full = {
+      {"~F1~ Help", kKeyF1, 1008},        {"~F2~ Save", kKeyF2, kCmSave},
+      {"~F3~ Open", kKeyF3, 1016},        {"~Alt-F3~ Close", kKeyAltF3, kCmClose},
+      {"~F5~ Previous", kKeyF5, kCmPrev}, {"~F6~ Next", kKeyF6, kCmNext},
+      {"~F10~ Menu", kKeyF10, kCmMenu}};
   return {{0, 999, full}, {1000, 65280, {{"~F1~ Help", kKeyF1, 1008}}}, {65280, 65535, full}};
 }
 
 class HintLine : public StatusLine {
  public:
   using StatusLine::StatusLine;
-  std::string hintFor(uint16_t ctx) override { return ctx == 1046 ? "Save default desktop settings" : ""; }
+  std::string hintFor(uint16_t ctx) override {
+    return ctx == 1046 ? "Save default desktop settings" : "";
+  }
 };
 
 // A focusable view carrying a help context.
@@ -60,8 +64,8 @@ TEST_F(StatusTest, DefinitionChosenByContextIncludingBoundaries) {
     uint16_t ctx;
     size_t items;
     uint16_t min;
-  } cases[] = {{0, 7, 0},         {999, 7, 0},          {1000, 1, 1000}, {1046, 1, 1000},
-               {65279, 1, 1000}, {65280, 1, 1000},     {65281, 7, 65280}, {65535, 7, 65280}};
+  } cases[] = {{0, 7, 0},        {999, 7, 0},      {1000, 1, 1000},   {1046, 1, 1000},
+               {65279, 1, 1000}, {65280, 1, 1000}, {65281, 7, 65280}, {65535, 7, 65280}};
   for (const auto& c : cases) {
     const StatusLineDef* def = findStatusDef(defs, c.ctx);
     ASSERT_NE(def, nullptr) << c.ctx;
@@ -113,7 +117,8 @@ TEST_F(StatusTest, KeysAndClicksBecomeCommandsOfTheCurrentDefinition) {
     line->setHelpContext(c.ctx);
     Event e = c.event;
     line->handleEvent(e);
-    EXPECT_EQ(e.what, c.what) << c.ctx << " " << c.event.keyDown.keyCode << " " << c.event.mouse.where.x;
+    EXPECT_EQ(e.what, c.what) << c.ctx << " " << c.event.keyDown.keyCode << " "
+                              << c.event.mouse.where.x;
     if (c.what == kEvCommand) {
       EXPECT_EQ(e.message.command, c.command);
     }
