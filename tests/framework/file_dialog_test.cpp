@@ -1,0 +1,280 @@
+#include "framework/file_dialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "framework/chdir_dialog.h"
+#include "framework/input_line.h"
+#include "framework/message_box.h"
+#include "framework/test_screen.h"
+#include "system/host_path.h"
+#include "system/keys.h"
+
+namespace xot {
+namespace {
+
+namespace fs = std::filesystem;
+using test::keyEvent;
+using test::mouseEvent;
+
+// A scratch directory:  a.txt (5 bytes), b.cpp, c.TXT, sub/inner.txt, sub/deeper/, zdir/.
+class TempTree {
+ public:
+  TempTree() {
+    std::string tmpl = (fs::temp_directory_path() / "xotfd-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    dir += "/";
+    write("a.txt", "hello");
+    write("b.cpp", "");
+    write("c.TXT", "x");
+    fs::create_directories(dir + "sub/deeper");
+    fs::create_directories(dir + "zdir");
+    write("sub/inner.txt", "inner");
+  }
+  ~TempTree() { fs::remove_all(dir); }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir + name) << text;
+  }
+  std::string dir;
+};
+
+std::vector<std::string> names(const std::vector<FileEntry>& entries) {
+  std::vector<std::string> out;
+  for (const FileEntry& e : entries) out.push_back(e.isDirectory ? e.name + "/" : e.name);
+  return out;
+}
+
+std::vector<Event> typed(const std::string& text) {
+  std::vector<Event> out;
+  for (char c : text) out.push_back(keyEvent(static_cast<uint8_t>(c)));
+  return out;
+}
+
+class FileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CommandSet all;
+    all.enableAll();
+    View::setCommands(all);
+    setMessageBoxHost(&root);
+  }
+  void TearDown() override { setMessageBoxHost(nullptr); }
+
+  FileDialog* makeDialog(const std::string& wildcard) {
+    auto* d = new FileDialog(wildcard, "Open a file", "~N~ame", kFdOpenButton | kFdHelpButton, 100);
+    d->directory = tree.dir;
+    d->readDirectory();
+    return d;
+  }
+  // Runs the dialog on the queued events; returns its end command and the chosen name.
+  uint16_t run(FileDialog* d, std::vector<Event> events, std::string& name) {
+    root.exhausted = false;
+    root.queue.assign(events.begin(), events.end());
+    uint16_t result = root.execView(d);
+    std::array<uint8_t, kMaxPathLength + 1> rec{};
+    d->getData(rec.data());
+    name.assign(reinterpret_cast<const char*>(rec.data() + 1), rec[0]);
+    return result;
+  }
+
+  TempTree tree;
+  test::TestRoot root{80, 25};
+};
+
+TEST_F(FileDialogTest, ListHoldsMatchingFilesThenParentThenDirectories) {
+  const struct {
+    const char* wildcard;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"*.*", {"a.txt", "b.cpp", "c.TXT", "../", "sub/", "zdir/"}},
+      {"*.txt", {"a.txt", "c.TXT", "../", "sub/", "zdir/"}},
+      {"?.cpp", {"b.cpp", "../", "sub/", "zdir/"}},
+      {"none", {"../", "sub/", "zdir/"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<FileEntry> entries;
+    EXPECT_TRUE(readFileEntries(tree.dir, c.wildcard, entries));
+    EXPECT_EQ(names(entries), c.names) << c.wildcard;
+  }
+  std::vector<FileEntry> root;
+  readFileEntries("/", "*.*", root);
+  for (const FileEntry& e : root) EXPECT_NE(e.name, "..");
+  std::vector<FileEntry> missing;
+  EXPECT_FALSE(readFileEntries(tree.dir + "nothere/", "*.*", missing));
+  EXPECT_EQ(names(missing), std::vector<std::string>{"../"});
+}
+
+TEST_F(FileDialogTest, AcceptsNamesAndWalksDirectories) {
+  const struct {
+    const char* name;
+    std::vector<std::vector<Event>> steps;  // concatenated
+    uint16_t result;
+    std::string chosen;  // relative to the tree
+  } cases[] = {
+      {"typed name", {typed("b.cpp"), {keyEvent(kKeyEnter)}}, kCmFileOpen, "b.cpp"},
+      {"new name", {typed("new.txt"), {keyEvent(kKeyEnter)}}, kCmFileOpen, "new.txt"},
+      {"into a directory by name",
+       {typed("sub"), {keyEvent(kKeyEnter)}, typed("inner.txt"), {keyEvent(kKeyEnter)}},
+       kCmFileOpen,
+       "sub/inner.txt"},
+      {"relative path", {typed("sub/../a.txt"), {keyEvent(kKeyEnter)}}, kCmFileOpen, "a.txt"},
+      {"new wildcard, then escape",
+       {typed("*.cpp"), {keyEvent(kKeyEnter), keyEvent(kKeyEsc)}},
+       kCmCancel,
+       ""},
+      {"list: down twice, enter",
+       {{keyEvent(altLetterCode('f')), keyEvent(kKeyDown), keyEvent(kKeyEnter)}},
+       kCmFileOpen,
+       "b.cpp"},
+      {"list: double click a directory then a file",
+       {{mouseEvent(kEvMouseDown, 0, 0), mouseEvent(kEvMouseDown, 0, 0)}},
+       kCmFileOpen,
+       "sub/inner.txt"},
+      {"bad directory: error box, then cancel",
+       {typed("nodir/x.txt"), {keyEvent(kKeyEnter), keyEvent(kKeyEnter), keyEvent(kKeyEsc)}},
+       kCmCancel,
+       ""},
+  };
+  for (const auto& c : cases) {
+    FileDialog* d = makeDialog("*.*");
+    root.insert(d);
+    std::vector<Event> events;
+    for (const auto& s : c.steps) events.insert(events.end(), s.begin(), s.end());
+    if (std::string(c.name).starts_with("list: double")) {
+      // Row of "sub/" (fourth entry) and, after entering it, of "inner.txt" (first).
+      Point sub = d->fileList->makeGlobal(Point{2, 4});
+      Point inner = d->fileList->makeGlobal(Point{2, 0});
+      events = {mouseEvent(kEvMouseDown, sub.x, sub.y, 1, kMeDoubleClick),
+                mouseEvent(kEvMouseDown, inner.x, inner.y, 1, kMeDoubleClick)};
+    }
+    std::string chosen;
+    EXPECT_EQ(run(d, events, chosen), c.result) << c.name;
+    EXPECT_FALSE(root.exhausted) << c.name;
+    EXPECT_TRUE(root.queue.empty()) << c.name;
+    if (c.result == kCmFileOpen) {
+      EXPECT_EQ(chosen, tree.dir + c.chosen) << c.name;
+    }
+    View::destroy(d);
+  }
+}
+
+TEST_F(FileDialogTest, WildcardChangesTheList) {
+  FileDialog* d = makeDialog("*.*");
+  root.insert(d);
+  std::string chosen;
+  auto events = typed("*.cpp");
+  events.push_back(keyEvent(kKeyEnter));
+  run(d, events, chosen);
+  EXPECT_EQ(d->wildcard, "*.cpp");
+  EXPECT_EQ(names(d->fileList->entries()),
+            (std::vector<std::string>{"b.cpp", "../", "sub/", "zdir/"}));
+  EXPECT_EQ(d->nameLine->text(), "*.cpp");
+  View::destroy(d);
+}
+
+TEST_F(FileDialogTest, InfoPaneShowsTheFocusedFile) {
+  FileDialog* d = makeDialog("*.txt");
+  root.insert(d);
+  root.redraw();
+  Point pane = d->infoPane->makeGlobal(Point{0, 0});
+  std::string location = root.row(pane.y).substr(pane.x, 47);
+  EXPECT_NE(location.find("*.txt"), std::string::npos);
+  std::string line = root.row(pane.y + 1).substr(pane.x, 47);
+  EXPECT_EQ(line.substr(1, 5), "a.txt");
+  EXPECT_NE(line.find("         5"), std::string::npos);
+  View::destroy(d);
+}
+
+TEST_F(FileDialogTest, TooLongAPathIsRefusedNotCut) {
+  std::string deep = tree.dir + std::string(60, 'd') + "/";
+  fs::create_directories(deep);
+  FileDialog* d = makeDialog("*.*");
+  d->directory = deep;
+  d->readDirectory();
+  root.insert(d);
+  std::string chosen;
+  auto events = typed("a-name-long-enough-to-pass-79.txt");
+  events.push_back(keyEvent(kKeyEnter));  // refused with an error box
+  events.push_back(keyEvent(kKeyEnter));  // closes the box
+  events.push_back(keyEvent(kKeyEsc));
+  EXPECT_EQ(run(d, events, chosen), kCmCancel);
+  EXPECT_EQ(chosen, "");
+  EXPECT_FALSE(root.exhausted);
+  View::destroy(d);
+}
+
+TEST(DirectoryTree, AncestorsThenSubdirectories) {
+  TempTree tree;
+  int current = -1;
+  std::vector<DirLine> lines = directoryTree(tree.dir, current);
+  // "/" and one line per level of the temporary directory, then "sub" and "zdir".
+  int depth = static_cast<int>(std::count(tree.dir.begin() + 1, tree.dir.end(), '/'));
+  ASSERT_EQ(static_cast<int>(lines.size()), depth + 1 + 2);
+  EXPECT_EQ(current, depth);
+  EXPECT_EQ(lines[0].text, "/");
+  EXPECT_EQ(lines[static_cast<size_t>(current)].path, tree.dir);
+  std::string indent(static_cast<size_t>(depth + 1) * 2, ' ');
+  EXPECT_EQ(lines[static_cast<size_t>(depth + 1)].text, indent + "sub");
+  EXPECT_EQ(lines[static_cast<size_t>(depth + 1)].path, tree.dir + "sub/");
+  EXPECT_EQ(lines[static_cast<size_t>(depth + 2)].text, indent + "zdir");
+}
+
+TEST_F(FileDialogTest, ChangeDirectoryDialogChangesTheCurrentDirectory) {
+  std::string before = currentDirectory();
+  ASSERT_EQ(changeDirectory(tree.dir), 0);
+  const struct {
+    const char* name;
+    std::vector<Event> events;
+    uint16_t result;
+    std::string cwd;  // relative to the tree
+  } cases[] = {
+      {"typed name, OK", {keyEvent(kKeyEnd)}, kCmOk, "sub/"},
+      {"tree: double click zdir, OK", {}, kCmOk, "zdir/"},
+      {"revert, OK", {keyEvent(altLetterCode('r'))}, kCmOk, ""},
+      {"cancel", {keyEvent(kKeyEsc)}, kCmCancel, ""},
+      {"bad name: error box, cancel", {}, kCmCancel, ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(changeDirectory(tree.dir), 0);
+    auto* d = new ChDirDialog(kCdHelpButton, 101);
+    root.insert(d);
+    std::vector<Event> events = c.events;
+    std::string name = c.name;
+    if (name == "typed name, OK") {
+      for (Event e : typed("sub/")) events.push_back(e);
+      events.push_back(keyEvent(kKeyEnter));
+    } else if (name.starts_with("tree")) {
+      const auto& lines = d->dirList->lines();
+      int row = static_cast<int>(lines.size()) - 1 - d->dirList->topItem;
+      Point p = d->dirList->makeGlobal(Point{3, row});
+      events = {mouseEvent(kEvMouseDown, p.x, p.y, 1, kMeDoubleClick), keyEvent(kKeyEnter)};
+    } else if (name.starts_with("revert")) {
+      events = typed("sub");
+      events.push_back(keyEvent(altLetterCode('c')));  // Chdir shows sub's tree
+      events.push_back(keyEvent(altLetterCode('r')));  // Revert goes back
+      events.push_back(keyEvent(kKeyEnter));
+    } else if (name.starts_with("bad")) {
+      events = typed("nowhere");
+      events.push_back(keyEvent(kKeyEnter));
+      events.push_back(keyEvent(kKeyEnter));
+      events.push_back(keyEvent(kKeyEsc));
+    }
+    root.exhausted = false;
+    root.queue.assign(events.begin(), events.end());
+    EXPECT_EQ(root.execView(d), c.result) << c.name;
+    EXPECT_FALSE(root.exhausted) << c.name;
+    EXPECT_EQ(currentDirectory(), tree.dir + c.cwd) << c.name;
+    View::destroy(d);
+  }
+  changeDirectory(before);
+}
+
+}  // namespace
+}  // namespace xot
