@@ -1,0 +1,265 @@
+#include "app/application.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "accessories/clock_view.h"
+#include "framework/button.h"
+#include "framework/desktop.h"
+#include "framework/dialog.h"
+#include "framework/memory.h"
+#include "framework/menu_bar.h"
+#include "framework/message_box.h"
+#include "framework/object_stream.h"
+#include "framework/program.h"
+#include "framework/static_text.h"
+#include "framework/window.h"
+#include "system/host.h"
+
+namespace xot {
+
+ClockView* clockView = nullptr;
+std::string homeDirectory;
+std::string openMask;
+std::string startFile;
+std::string listFile;
+std::string aboutSwitch;
+std::string desktopFileName;
+bool helpActive = false;
+bool referenceHelpActive = false;
+std::array<std::string, 3> appPalettes = {std::string(defaultAppPalette(ScreenKind::Color)),
+                                          std::string(defaultAppPalette(ScreenKind::BlackWhite)),
+                                          std::string(defaultAppPalette(ScreenKind::Monochrome))};
+
+const CommandSet kArrangeCommands = {kCmTile, kCmCascade, cmdCloseAll, cmdZoomAll,
+                                     cmdMaximizeAll};
+
+namespace {
+
+constexpr uint32_t kHeapCeilingParagraphs = 4096;
+
+// Commands that need a window; focused editors enable the editing ones.
+const CommandSet kWindowCommands = {kCmClose,   kCmCut,         kCmCopy,     kCmPaste, kCmUndo,
+                                    kCmClear,   kCmSave,        kCmSaveAs,   kCmSaveAll,
+                                    cmdCloseAll, kCmFind,       kCmReplace,  kCmSearchAgain,
+                                    cmdZoomAll};
+
+bool isPlainFile(const std::string& name) { return isRegularFile(name); }
+
+// ---- Features that arrive with later parts of the application ----
+// Each is called where its feature belongs in the start-up or the dispatch table, and does
+// nothing until the feature exists.
+void installEditorDialog() {}
+void registerStreamTypes() {}
+void createClipboardWindow() {}
+void retrieveDesktopFrom(const std::string& /*fileName*/) {}
+void openFileList(const std::string& /*fileName*/) {}
+void openStartFile(const std::string& /*fileName*/) {}
+void closeAllWindows() {}
+void showClipboardWindow() {}
+void toggleVideoMode() {}
+void zoomAllWindows() {}
+void maximizeAllWindows() {}
+void openAsciiChart() {}
+void showMouseDialog() {}
+void showColorsDialog() {}
+void retrieveDesktop() {}
+void saveDesktop() {}
+void openCalendar() {}
+void openCalculator() {}
+void changeDirectory() {}
+void showReferenceHelp(uint16_t /*helpCtx*/) {}
+void newEditor() {}
+void openFile(const std::string& /*mask*/) {}
+// Shows the help window on the opened help file, modally; true when it was shown.
+bool executeHelpWindow(std::unique_ptr<FileStream> /*helpFile*/, uint16_t /*helpCtx*/) {
+  return false;
+}
+
+std::string centred(std::string_view line) { return std::string(1, kCenterMark) + std::string(line); }
+
+}  // namespace
+
+// ---- Hint status line ----
+
+HintStatusLine::HintStatusLine(const Rect& bounds) : StatusLine(bounds, statusDefinitions()) {}
+
+std::string HintStatusLine::hintFor(uint16_t helpCtx) { return xot::hintFor(helpCtx); }
+
+// ---- Pieces ----
+
+void updateArrangeCommands(const Desktop& desktop) {
+  if (desktop.hasTileable())
+    View::enableCommands(kArrangeCommands);
+  else
+    View::disableCommands(kArrangeCommands);
+}
+
+void dropNonLeftPresses(Event& event) {
+  if (event.what == kEvMouseDown && event.mouse.buttons != kButtonLeft) event.what = kEvNothing;
+}
+
+std::string aboutText() {
+  const std::string lines[] = {
+      "",
+      centred("Xotarium (XOT)"),
+      "",
+      centred("XOT Editor (Real Mode) v1.11"),
+      centred("Last Modified: 08-18-1993"),
+      "",
+      centred("Copyright (c) 1993 Xotarium Software"),
+      "",
+      centred("Xotarium Software"),
+      centred("1420 Meridian Avenue, Suite 300"),
+      centred("Portland, Oregon 97205"),
+      centred("(503) 555-0193"),
+  };
+  std::string text;
+  for (const std::string& line : lines) {
+    if (&line != &lines[0]) text += '\r';
+    text += line;
+  }
+  return text;
+}
+
+Dialog* makeAboutBox() {
+  auto* d = new Dialog(Rect(0, 0, 46, 17), "About");
+  d->options |= kOfCentered;
+  d->flags &= static_cast<uint8_t>(~kWfMove);
+  d->insert(new StaticText(Rect(1, 1, 45, 13), aboutText()));
+  d->insert(new Button(Rect(18, 14, 28, 16), "O~K", kCmOk, kBfDefault));
+  d->selectNext(false);
+  return d;
+}
+
+void showAbout() {
+  if (Program::application) Program::application->executeDialog(makeAboutBox(), nullptr);
+}
+
+// ---- The application ----
+
+View* EditorApplication::initMenuBar(const Rect& r) {
+  return new MenuBar(Rect(r.a.x, r.a.y, r.b.x, r.a.y + 1), menuTree());
+}
+
+View* EditorApplication::initStatusLine(const Rect& r) {
+  return new HintStatusLine(Rect(r.a.x, r.b.y - 1, r.b.x, r.b.y));
+}
+
+EditorApplication::EditorApplication(Backend& backend, const std::vector<std::string>& args)
+    : Program(backend) {
+  setHeapCeiling(kHeapCeilingParagraphs);
+
+  // The pool outlives every window: windows give their numbers back while being destroyed.
+  static WindowNumberPool pool;
+  pool = WindowNumberPool();
+  nextWindowNumber = 0;
+  for (const char* numeral : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) pool.insert(numeral);
+  windowNumberPool = &pool;
+
+  initMemory();
+  initViews();
+  if (!canShowMoreLines()) disableCommand(cmdToggleVideo);
+  installEditorDialog();
+  registerStreamTypes();
+  disableCommands(kWindowCommands);
+
+  Rect r = getExtent();
+  r.a.x = r.b.x - 9;
+  r.b.y = r.a.y + 1;
+  clockView = new ClockView(r);
+  insert(clockView);
+
+  createClipboardWindow();
+
+  StartupParameters p = parseStartupParameters(args);
+  homeDirectory = p.homeDirectory;
+  openMask = p.openMask;
+  startFile = p.startFile;
+  listFile = p.listFile;
+  aboutSwitch = p.aboutSwitch;
+
+  DesktopLocation desktopFile = locateDesktopFile(homeDirectory, isPlainFile);
+  desktopFileName = desktopFile.name;
+  if (desktopFile.found) retrieveDesktopFrom(desktopFileName);
+  if (p.showAbout()) showAbout();
+  if (!p.given) return;
+  // The list is read from where it was found, so that one found in the home directory
+  // opens its files too.
+  if (auto found = searchStartupFile(listFile, homeDirectory, isPlainFile)) {
+    openFileList(*found);
+  } else {
+    openStartFile(startFile);
+    enableCommand(cmdCloseAll);
+  }
+}
+
+EditorApplication::~EditorApplication() {
+  // The framework's shut-down destroys the windows, which give their numbers back; the
+  // pool goes last.
+  shutDown();
+  clockView = nullptr;
+  windowNumberPool = nullptr;
+}
+
+Palette EditorApplication::getPalette() const {
+  return appPalettes[static_cast<size_t>(screenKind) % appPalettes.size()];
+}
+
+void EditorApplication::getEvent(Event& event) {
+  Program::getEvent(event);
+  if (event.what == kEvCommand && event.message.command == cmdHelp && !helpActive) {
+    helpActive = true;
+    auto helpFile = std::make_unique<FileStream>(helpFileNameFor(homeDirectory), OpenMode::read);
+    if (!helpFile->ok()) {
+      messageBox(kNoHelpFileMessage, kMfError | kMfOKButton);
+    } else if (executeHelpWindow(std::move(helpFile), getHelpCtx())) {
+      clearEvent(event);
+    }
+    helpActive = false;
+  }
+  dropNonLeftPresses(event);
+}
+
+void EditorApplication::handleEvent(Event& event) {
+  Program::handleEvent(event);
+  if (event.what != kEvCommand) return;
+  switch (event.message.command) {
+    case cmdCloseAll: closeAllWindows(); break;
+    case cmdShowClipboard: showClipboardWindow(); break;
+    case cmdToggleVideo: toggleVideoMode(); break;
+    case cmdZoomAll: zoomAllWindows(); break;
+    case cmdMaximizeAll: maximizeAllWindows(); break;
+    case cmdAsciiChart: openAsciiChart(); break;
+    case cmdAbout: showAbout(); break;
+    case cmdMouseSettings: showMouseDialog(); break;
+    case cmdColors: showColorsDialog(); break;
+    case cmdRetrieveDesktop: retrieveDesktop(); break;
+    case cmdSaveDesktop: saveDesktop(); break;
+    case cmdCalendar: openCalendar(); break;
+    case cmdCalculator: openCalculator(); break;
+    case cmdChangeDirectory: changeDirectory(); break;
+    case cmdVantorReference: showReferenceHelp(ctxVantorReference); break;
+    case cmdPellucorReference: showReferenceHelp(ctxPellucorReference); break;
+    case cmdCombinedReference: showReferenceHelp(ctxCombinedReference); break;
+    case cmdNew: newEditor(); break;
+    case cmdOpen: openFile(openMask); break;
+    default: return;
+  }
+  clearEvent(event);
+}
+
+void EditorApplication::idle() {
+  Program::idle();
+  if (clockView) clockView->update();
+  if (desktop) updateArrangeCommands(*desktop);
+}
+
+void EditorApplication::outOfMemory() { messageBox(kNoMemoryMessage, kMfError | kMfOKButton); }
+
+void EditorApplication::writeShellMsg() {
+  std::fwrite(kShellMessage.data(), 1, kShellMessage.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace xot

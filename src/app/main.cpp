@@ -1,0 +1,30 @@
+// xotedit: the editor on the controlling terminal.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "system/terminal_backend.h"
+
+int main(int argc, char** argv) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "xotedit: standard input and output must be a terminal.\n");
+    return 1;
+  }
+  std::unique_ptr<xot::TerminalBackend> terminal = xot::TerminalBackend::create();
+  if (!terminal) {
+    std::fprintf(stderr, "xotedit: cannot take over the terminal.\n");
+    return 1;
+  }
+  std::vector<std::string> args(argv + 1, argv + argc);
+  {
+    xot::EditorApplication app(*terminal, args);
+    app.run();
+  }
+  terminal.reset();  // gives the terminal back before the process ends
+  return 0;
+}

@@ -1,0 +1,427 @@
+// The application on a headless screen: the start-up screen, the About box, the idle step's
+// command enabling, F1 without a help file, the mouse filter and the dispatch table.
+
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accessories/clock_view.h"
+#include "framework/desktop.h"
+#include "framework/static_text.h"
+#include "framework/window.h"
+#include "system/headless_backend.h"
+#include "system/host.h"
+#include "system/keys.h"
+
+namespace xot {
+namespace {
+
+// A headless screen that, each time the application blocks for input with none queued (it
+// has run its idle step and presented the screen), takes a snapshot of the screen and feeds
+// the next scripted step (then Alt-X, when autoQuit).
+class ScriptedBackend : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  bool waitInput(int timeoutMs, std::vector<InputEvent>& out) override {
+    if (timeoutMs != 0 && !hasInput()) {
+      snapshots.push_back(dump());
+      if (next < script.size()) {
+        script[next++](*this);
+      } else if (autoQuit) {
+        pushKey(kKeyAltX);
+      }
+    }
+    return HeadlessBackend::waitInput(timeoutMs, out);
+  }
+  bool canChangeRows() const override { return moreRows; }
+
+  std::vector<std::function<void(HeadlessBackend&)>> script;
+  size_t next = 0;
+  bool autoQuit = true;
+  bool moreRows = true;
+  std::vector<std::string> snapshots;
+};
+
+[[maybe_unused]] std::function<void(HeadlessBackend&)> key(uint16_t code) {
+  return [code](HeadlessBackend& b) { b.pushKey(code); };
+}
+
+// Lines of a dump.
+std::vector<std::string> lines(const std::string& dump) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos <= dump.size()) {
+    size_t end = dump.find('\n', pos);
+    if (end == std::string::npos) end = dump.size();
+    out.push_back(dump.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return out;
+}
+
+[[maybe_unused]] bool contains(const std::string& dump, const std::string& text) {
+  return dump.find(text) != std::string::npos;
+}
+
+[[maybe_unused]] std::function<void(HeadlessBackend&)> click(int x, int y, uint8_t buttons) {
+  return [=](HeadlessBackend& b) {
+    b.pushMouse(MouseAction::Press, x, y, buttons);
+    b.pushMouse(MouseAction::Release, x, y, 0);
+  };
+}
+
+class ApplicationTest : public ::testing::Test {
+ protected:
+  ApplicationTest() {
+    dir = std::filesystem::temp_directory_path() /
+          ("xot_app_test_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    home = dir.string() + "/";
+    // Nothing of the user's own may be found: no desktop file, no help file.
+    oldDir = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    if (const char* drive = std::getenv("XOT_DRIVE_C")) oldDrive = drive;
+    setenv("XOT_DRIVE_C", dir.c_str(), 1);
+    LocalDateTime t;
+    t.date = {2026, 12, 12, 0};
+    t.time = {10, 20, 30, 0};
+    setTestClock(t);
+  }
+  ~ApplicationTest() override {
+    app.reset();
+    std::filesystem::current_path(oldDir);
+    if (oldDrive) {
+      setenv("XOT_DRIVE_C", oldDrive->c_str(), 1);
+    } else {
+      unsetenv("XOT_DRIVE_C");
+    }
+    setTestClock(std::nullopt);
+    std::filesystem::remove_all(dir);
+  }
+  // Starts without the About box (fifth parameter "Y") unless args say otherwise.
+  void start(std::vector<std::string> args) { app = std::make_unique<EditorApplication>(backend, args); }
+  void startQuiet() { start({home, "NUL", "NUL", "", "Y"}); }
+
+  std::filesystem::path dir;
+  std::filesystem::path oldDir;
+  std::optional<std::string> oldDrive;
+  std::string home;
+  ScriptedBackend backend{80, 25};
+  std::unique_ptr<EditorApplication> app;
+};
+
+TEST(MouseFilter, OnlyLeftPressesPass) {
+  struct Case {
+    uint16_t what;
+    uint8_t buttons;
+    bool kept;
+  } cases[] = {
+      {kEvMouseDown, kButtonLeft, true},
+      {kEvMouseDown, kButtonRight, false},
+      {kEvMouseDown, kButtonMiddle, false},
+      {kEvMouseDown, kButtonLeft | kButtonRight, false},
+      {kEvMouseDown, 0, false},
+      {kEvMouseUp, kButtonRight, true},
+      {kEvMouseMove, kButtonRight, true},
+      {kEvMouseAuto, kButtonRight, true},
+      {kEvKeyDown, 0, true},
+  };
+  for (const Case& c : cases) {
+    Event e;
+    e.what = c.what;
+    e.mouse.buttons = c.buttons;
+    dropNonLeftPresses(e);
+    EXPECT_EQ(e.what, c.kept ? c.what : kEvNothing)
+        << "what " << c.what << " buttons " << int(c.buttons);
+  }
+}
+
+TEST(AboutBox, TwelveLinesWithCentredTexts) {
+  std::vector<std::string> rows = layoutStaticText(aboutText(), 44);
+  ASSERT_EQ(rows.size(), 12u);
+  auto centredIn44 = [](const std::string& s) {
+    return std::string((44 - s.size()) / 2, ' ') + s;
+  };
+  EXPECT_EQ(rows[0], "");
+  EXPECT_EQ(rows[1], centredIn44("Xotarium (XOT)"));
+  EXPECT_EQ(rows[2], "");
+  EXPECT_EQ(rows[3], centredIn44("XOT Editor (Real Mode) v1.11"));
+  EXPECT_EQ(rows[4], centredIn44("Last Modified: 08-18-1993"));
+  EXPECT_EQ(rows[5], "");
+  EXPECT_EQ(rows[7], "");
+  for (int i : {6, 8, 9, 10, 11}) {
+    ASSERT_FALSE(rows[i].empty()) << i;
+    size_t text = rows[i].find_first_not_of(' ');
+    size_t right = 44 - rows[i].size();
+    EXPECT_LE(text > right ? text - right : right - text, 1u) << rows[i];
+  }
+}
+
+const char* const kMenuBarRow =
+    " ≡  File  Edit  Search  Window  Default  Help  Reference               10:20:30 ";
+const char* const kStatusRow =
+    " F1 Help  F2 Save  F3 Open  Alt-F3 Close  F5 Previous  F6 Next  F10 Menu        ";
+
+std::string repeat(const std::string& glyph, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += glyph;
+  return s;
+}
+
+TEST_F(ApplicationTest, StartUpScreenWithTheAboutBox) {
+  backend.script = {key(kKeyEnter)};
+  start({});
+  app->run();
+  ASSERT_GE(backend.snapshots.size(), 2u);
+  std::vector<std::string> about = lines(backend.snapshots[0]);
+  std::vector<std::string> after = lines(backend.snapshots[1]);
+  ASSERT_GE(about.size(), 25u);
+  ASSERT_GE(after.size(), 25u);
+
+  for (const auto* screen : {&about, &after}) {
+    EXPECT_EQ((*screen)[0], kMenuBarRow);
+    EXPECT_EQ((*screen)[24], kStatusRow);
+  }
+  const std::string background = repeat("░", 80);
+  for (int y = 1; y < 24; ++y) EXPECT_EQ(after[y], background) << "row " << y;
+
+  // 46 by 17, centred on the 23 rows of the desktop: screen rows 4 to 20, columns 17 to 62.
+  const std::string left = repeat("░", 17);
+  const std::string right = repeat("░", 17);
+  for (int y = 1; y < 4; ++y) EXPECT_EQ(about[y], background) << "row " << y;
+  for (int y = 21; y < 24; ++y) EXPECT_EQ(about[y].substr(0, left.size()), left) << "row " << y;
+  EXPECT_NE(about[4].find(" About "), std::string::npos) << about[4];
+  EXPECT_EQ(about[4].rfind(left + "╔", 0), 0u) << about[4];
+  EXPECT_EQ(about[20], left + "╚" + repeat("═", 44) + "╝" + right);
+  std::vector<std::string> text = layoutStaticText(aboutText(), 44);
+  for (int i = 0; i < 12; ++i) {
+    std::string row = text[i] + std::string(44 - text[i].size(), ' ');
+    EXPECT_EQ(about[5 + i], left + "║" + row + "║" + right) << "text line " << i + 1;
+  }
+  EXPECT_NE(about[18].find("OK"), std::string::npos) << about[18];
+}
+
+TEST_F(ApplicationTest, FifthParameterYAloneHidesTheAboutBox) {
+  struct Case {
+    const char* fifth;
+    bool shown;
+  } cases[] = {{"Y", false}, {"y", true}, {"N", true}, {"", true}, {"Yes", false}};
+  for (const Case& c : cases) {
+    ScriptedBackend b(80, 25);
+    b.script = {key(kKeyEnter)};
+    {
+      EditorApplication a(b, {home, "NUL", "NUL", "", c.fifth});
+      a.run();
+    }
+    ASSERT_FALSE(b.snapshots.empty());
+    EXPECT_EQ(contains(b.snapshots[0], "Xotarium (XOT)"), c.shown) << '"' << c.fifth << '"';
+  }
+}
+
+TEST_F(ApplicationTest, ClockTicksFromTheIdleStep) {
+  backend.script = {[](HeadlessBackend&) {
+    LocalDateTime t;
+    t.date = {2026, 12, 12, 0};
+    t.time = {10, 20, 31, 0};
+    setTestClock(t);
+  }};
+  startQuiet();
+  app->run();
+  ASSERT_GE(backend.snapshots.size(), 2u);
+  EXPECT_EQ(lines(backend.snapshots[0])[0].substr(std::string(kMenuBarRow).size() - 9), "10:20:30 ");
+  EXPECT_EQ(lines(backend.snapshots[1])[0].substr(std::string(kMenuBarRow).size() - 9), "10:20:31 ");
+}
+
+TEST_F(ApplicationTest, HelpKeyWithoutAHelpFile) {
+  backend.script = {key(kKeyF1), key(kKeyEnter)};
+  startQuiet();
+  app->run();
+  ASSERT_GE(backend.snapshots.size(), 3u);
+  EXPECT_FALSE(contains(backend.snapshots[0], "Could not open help file."));
+  EXPECT_TRUE(contains(backend.snapshots[1], "Could not open help file."));
+  EXPECT_TRUE(contains(backend.snapshots[1], "Error"));
+  EXPECT_FALSE(contains(backend.snapshots[2], "Could not open help file."));
+  EXPECT_FALSE(helpActive);
+}
+
+TEST_F(ApplicationTest, HelpKeyWithAHelpFileInTheHomeDirectory) {
+  std::ofstream(dir / "XOTHELP.HLP") << "help";
+  backend.script = {key(kKeyF1)};
+  startQuiet();
+  app->run();
+  for (const std::string& snap : backend.snapshots)
+    EXPECT_FALSE(contains(snap, "Could not open help file."));
+}
+
+TEST_F(ApplicationTest, HelpFileIsNamedByTheHomeDirectoryWithoutASeparator) {
+  std::ofstream(dir / "XOTHELP.HLP") << "help";
+  backend.script = {key(kKeyF1), key(kKeyEnter)};
+  std::string noSlash = dir.string();
+  start({noSlash, "NUL", "NUL", "", "Y"});
+  app->run();
+  ASSERT_GE(backend.snapshots.size(), 2u);
+  EXPECT_TRUE(contains(backend.snapshots[1], "Could not open help file."));
+}
+
+TEST_F(ApplicationTest, RightAndMiddleClicksDoNothing) {
+  // "File" is at column 4 of the menu bar; a left click there opens the menu.
+  backend.script = {click(4, 0, kButtonRight), click(4, 0, kButtonMiddle),
+                    click(4, 0, kButtonLeft | kButtonRight), click(4, 0, kButtonLeft),
+                    key(kKeyEsc)};
+  startQuiet();
+  app->run();
+  ASSERT_GE(backend.snapshots.size(), 5u);
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_EQ(backend.snapshots[i], backend.snapshots[0]) << "after click " << i;
+  EXPECT_TRUE(contains(backend.snapshots[4], "Change Directory"));
+}
+
+TEST_F(ApplicationTest, CommandsNeedingAWindowStartDisabled) {
+  backend.autoQuit = false;
+  startQuiet();
+  app->step();
+  for (uint16_t c : {4, 20, 21, 22, 23, 24, 25, 26, 32, 33, 34, 37, 82, 83, 84, 102, 103})
+    EXPECT_FALSE(View::commandEnabled(c)) << c;
+  for (uint16_t c : {1, 3, 36, 100, 101, 1000, 1008, 1016})
+    EXPECT_TRUE(View::commandEnabled(c)) << c;
+}
+
+TEST_F(ApplicationTest, ToggleVideoDisabledWhenTheScreenCannotGrow) {
+  backend.autoQuit = false;
+  backend.moreRows = false;
+  startQuiet();
+  app->step();
+  EXPECT_FALSE(View::commandEnabled(cmdToggleVideo));
+}
+
+TEST_F(ApplicationTest, ArrangeCommandsFollowVisibleTileableWindows) {
+  backend.autoQuit = false;
+  startQuiet();
+  struct Step {
+    const char* what;
+    std::function<void(Window*)> change;
+    bool enabled;
+  } steps[] = {
+      {"empty desktop", [](Window*) {}, false},
+      {"tileable window shown", [](Window* w) { w->show(); }, true},
+      {"window hidden", [](Window* w) { w->hide(); }, false},
+      {"shown but not tileable",
+       [](Window* w) {
+         w->options &= ~kOfTileable;
+         w->show();
+       },
+       false},
+      {"tileable again", [](Window* w) { w->options |= kOfTileable; }, true},
+  };
+  auto* w = new Window(Rect(0, 0, 30, 10), "W", 1);
+  w->options |= kOfTileable;
+  w->hide();
+  Program::desktop->insert(w);
+  for (const Step& s : steps) {
+    s.change(w);
+    app->step();
+    for (uint16_t c : {kCmTile, kCmCascade, cmdCloseAll, cmdZoomAll, cmdMaximizeAll})
+      EXPECT_EQ(View::commandEnabled(c), s.enabled) << s.what << ", command " << c;
+  }
+}
+
+TEST_F(ApplicationTest, DispatchTableClearsItsCommandsOnly) {
+  backend.script = {key(kKeyEnter)};  // closes the About box of command 1001
+  startQuiet();
+  const uint16_t table[] = {37,   100,  101,  102,  103,  1000, 1001, 1003, 1004, 1005,
+                            1006, 1007, 1009, 1010, 1011, 1012, 1013, 1015, 1016};
+  for (uint16_t c : table) {
+    Event e;
+    e.what = kEvCommand;
+    e.message.command = c;
+    app->handleEvent(e);
+    EXPECT_EQ(e.what, kEvNothing) << c;
+  }
+  for (uint16_t c : {uint16_t{1002}, uint16_t{1008}, uint16_t{1014}, uint16_t{9999}}) {
+    Event e;
+    e.what = kEvCommand;
+    e.message.command = c;
+    app->handleEvent(e);
+    EXPECT_EQ(e.what, kEvCommand) << c;
+  }
+  ASSERT_FALSE(backend.snapshots.empty());
+  EXPECT_TRUE(contains(backend.snapshots[0], "Xotarium (XOT)"));  // 1001 showed the About box
+}
+
+TEST_F(ApplicationTest, ExitEndsTheRun) {
+  backend.script = {key(kKeyAltX)};
+  backend.autoQuit = false;
+  startQuiet();
+  app->run();  // returns: the test would not end otherwise
+  EXPECT_EQ(backend.next, 1u);
+}
+
+TEST_F(ApplicationTest, OutOfMemoryReport) {
+  backend.script = {key(kKeyEnter)};
+  startQuiet();
+  app->outOfMemory();
+  ASSERT_FALSE(backend.snapshots.empty());
+  // The box wraps the text.
+  EXPECT_TRUE(contains(backend.snapshots[0], "Not enough memory available to"));
+  EXPECT_TRUE(contains(backend.snapshots[0], "complete operation."));
+  EXPECT_TRUE(contains(backend.snapshots[0], "Error"));
+}
+
+TEST_F(ApplicationTest, ShellMessageHasNoLineEnd) {
+  startQuiet();
+  ::testing::internal::CaptureStdout();
+  app->writeShellMsg();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Type EXIT to return to Xotarium Editor.");
+}
+
+TEST_F(ApplicationTest, PaletteFollowsTheScreenKind) {
+  for (ScreenKind kind : {ScreenKind::Color, ScreenKind::BlackWhite, ScreenKind::Monochrome}) {
+    ScriptedBackend b(80, 25);
+    b.setScreenKind(kind);
+    EditorApplication a(b, {home, "NUL", "NUL", "", "Y"});
+    EXPECT_EQ(a.getPalette(), defaultAppPalette(kind)) << int(kind);
+  }
+}
+
+TEST_F(ApplicationTest, StartUpParametersReachTheApplication) {
+  startQuiet();
+  EXPECT_EQ(homeDirectory, home);
+  EXPECT_EQ(openMask, "*.*");
+  EXPECT_EQ(startFile, "");
+  EXPECT_EQ(aboutSwitch, "Y");
+  EXPECT_EQ(desktopFileName, home + "XOTEDIT.DSK");
+}
+
+TEST_F(ApplicationTest, DesktopFileFoundInTheCurrentDirectoryFirst) {
+  std::filesystem::create_directories(dir / "home");
+  std::ofstream(dir / "home" / "XOTEDIT.DSK") << "x";
+  start({(dir / "home").string() + "/", "", "", "", "Y"});
+  EXPECT_EQ(desktopFileName, (dir / "home").string() + "/XOTEDIT.DSK");
+  app.reset();
+  std::ofstream(dir / "XOTEDIT.DSK") << "x";
+  start({(dir / "home").string() + "/", "", "", "", "Y"});
+  EXPECT_EQ(desktopFileName, "XOTEDIT.DSK");
+}
+
+TEST_F(ApplicationTest, WindowNumbersStartAtOne) {
+  startQuiet();
+  ASSERT_NE(windowNumberPool, nullptr);
+  EXPECT_EQ(windowNumberPool->size(), 9u);
+  takeWindowNumber();
+  EXPECT_EQ(nextWindowNumber, 1);
+}
+
+}  // namespace
+}  // namespace xot
