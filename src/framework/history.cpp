@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/object_stream.h"
+
 namespace xot {
 
 namespace {
@@ -89,6 +91,31 @@ bool setHistoryBlock(std::span<const uint8_t> bytes) {
     pos += len;
   }
   entries() = std::move(loaded);
+  return true;
+}
+
+void storeHistory(ObjectStream& s) {
+  std::vector<uint8_t> block = historyBlock();
+  s.write(block.data(), block.size());
+}
+
+bool loadHistory(ObjectStream& s) {
+  clearHistory();
+  uint16_t used = s.readU16();
+  if (!s.ok()) return false;
+  if (used > kHistorySize) {
+    s.setError(StreamError::badReference, used);
+    return false;
+  }
+  std::vector<uint8_t> block(used + 2u);
+  block[0] = static_cast<uint8_t>(used & 0xFF);
+  block[1] = static_cast<uint8_t>(used >> 8);
+  s.read(block.data() + 2, used);
+  if (!s.ok()) return false;
+  if (!setHistoryBlock(block)) {
+    s.setError(StreamError::badReference, used);
+    return false;
+  }
   return true;
 }
 

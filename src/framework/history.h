@@ -15,6 +15,8 @@
 
 namespace xot {
 
+class ObjectStream;
+
 // Bytes of records the block holds at most.
 constexpr size_t kHistorySize = 1024;
 
@@ -28,5 +30,11 @@ std::vector<uint8_t> historyBlock();
 // Replaces the block with a serialised one. Fails (leaving the block empty) on any
 // length that does not fit.
 bool setHistoryBlock(std::span<const uint8_t> bytes);
+
+// The whole block in its serialised form to and from a stream (the desktop file). A load
+// that fails on the stream or meets a damaged block leaves the history empty; a damaged
+// block is reported as the stream's badReference error.
+void storeHistory(ObjectStream& s);
+bool loadHistory(ObjectStream& s);
 
 }  // namespace xot

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/history.h"
+#include "framework/object_stream.h"
 
 namespace xot {
 namespace {
@@ -81,6 +82,38 @@ TEST_F(HistoryStore, DamagedBlocksAreRefusedAndLeaveItEmpty) {
     historyAdd(1, "before");
     EXPECT_FALSE(setHistoryBlock(c.bytes)) << c.name;
     EXPECT_EQ(historyCount(1), 0) << c.name;
+  }
+}
+
+TEST_F(HistoryStore, StreamRoundTripAndDamage) {
+  historyAdd(10, "find me");
+  historyAdd(101, "/tmp/");
+  MemoryStream out;
+  storeHistory(out);
+  out.writeU8(0x5A);  // what follows in the stream stays in place
+  ASSERT_TRUE(out.ok());
+  clearHistory();
+  MemoryStream in(out.bytes());
+  ASSERT_TRUE(loadHistory(in));
+  EXPECT_EQ(in.readU8(), 0x5A);
+  EXPECT_EQ(list(10), (std::vector<std::string>{"find me"}));
+  EXPECT_EQ(list(101), (std::vector<std::string>{"/tmp/"}));
+
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } damaged[] = {
+      {"truncated", {9, 0, 10, 7, 'f'}},
+      {"count too large", {0xFF, 0xFF}},
+      {"record past the count", {3, 0, 10, 7, 'f'}},
+      {"empty stream", {}},
+  };
+  for (const auto& d : damaged) {
+    historyAdd(1, "before");
+    MemoryStream bad(d.bytes);
+    EXPECT_FALSE(loadHistory(bad)) << d.name;
+    EXPECT_FALSE(bad.ok()) << d.name;
+    EXPECT_EQ(historyCount(1), 0) << d.name;
   }
 }
 
