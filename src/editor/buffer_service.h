@@ -1,11 +1,14 @@
 #pragma once
-// The store behind the file editors' resizable text buffers. A buffer is handed out into a
-// reference variable that the store records; resizing or releasing one buffer may move the
-// others, and the store then rewrites their recorded variables. Callers therefore read
-// their buffer variable afresh after every call.
+// The store behind the file editors' resizable text buffers, seen through reference
+// variables: a buffer is handed out into a variable that the store records, and whenever
+// any buffer is created, resized or given back (which may move all of them) the store
+// rewrites every recorded variable. Callers read their variable afresh after each call.
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "framework/memory.h"
 
 namespace xot {
 
@@ -20,37 +23,30 @@ class BufferService {
   virtual void release(uint8_t*& ref) = 0;
 };
 
-// A heap-backed store; capacity caps the bytes of all its buffers together (0: no cap).
-class HeapBufferService : public BufferService {
+// The framework's buffer pool with the reference variables kept up to date.
+class PoolBufferService : public BufferService {
  public:
-  explicit HeapBufferService(size_t capacity = 0) : capacity_(capacity) {}
-  ~HeapBufferService() override;
+  explicit PoolBufferService(BufferPool& pool) : pool_(pool) {}
+  ~PoolBufferService() override;
   void acquire(uint8_t*& ref, size_t size) override;
   bool resize(uint8_t*& ref, size_t size) override;
   void release(uint8_t*& ref) override;
-
-  size_t used() const { return used_; }
-  size_t buffers() const { return count_; }
-  // When set, every resize and release moves all the other buffers (to prove that nobody
-  // keeps a raw address across such a call).
-  bool shuffle = false;
+  BufferPool& pool() { return pool_; }
 
  private:
   struct Entry {
     uint8_t** ref;
-    uint8_t* data;
-    size_t size;
+    BufferPool::Handle handle;
   };
   Entry* find(uint8_t** ref);
-  void moveOthers(uint8_t** except);
+  void refresh();
 
-  size_t capacity_;
-  size_t used_ = 0;
-  size_t count_ = 0;
-  Entry entries_[64] = {};
+  BufferPool& pool_;
+  std::vector<Entry> entries_;
 };
 
-// The store the file editors use; setTextBufferService(nullptr) restores the default.
+// The store the file editors use (the framework's pool unless set otherwise);
+// setTextBufferService(nullptr) restores the default.
 BufferService& textBufferService();
 void setTextBufferService(BufferService* service);
 

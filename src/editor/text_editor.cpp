@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "editor/position_indicator.h"
+#include "framework/scroll_bar.h"
 #include "system/input.h"
 
 namespace xot {
 
-TextEditor::TextEditor(const Rect& bounds, View* aHScrollBar, View* aVScrollBar,
+TextEditor::TextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
                        PositionIndicator* aIndicator, uint16_t aBufferSize)
     : TextEditor(bounds, aHScrollBar, aVScrollBar, aIndicator, aBufferSize, DeferBuffer{}) {
   initBuffer();
 }
 
-TextEditor::TextEditor(const Rect& bounds, View* aHScrollBar, View* aVScrollBar,
+TextEditor::TextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
                        PositionIndicator* aIndicator, uint16_t aBufferSize, DeferBuffer)
     : View(bounds), TextModel(aBufferSize) {
   growMode = kGfGrowHiX | kGfGrowHiY;
@@ -126,6 +127,18 @@ void TextEditor::handleEvent(Event& event) {
       }
       clearEvent(event);
       break;
+    case kEvBroadcast:
+      if (event.message.command == kCmScrollBarChanged) {
+        auto* bar = static_cast<ScrollBar*>(event.message.infoPtr);
+        if (bar == nullptr || (bar != horizontalBar && bar != verticalBar)) break;
+        int16_t& scroll = bar == horizontalBar ? scrollColumn : scrollLine;
+        if (bar->value != scroll) {
+          scroll = static_cast<int16_t>(bar->value);
+          requestUpdate(refreshView);
+        }
+        clearEvent(event);
+      }
+      break;
     default:
       break;
   }
@@ -156,6 +169,10 @@ void TextEditor::applyUpdate() {
   } else if ((pendingUpdate & refreshLine) && exposed()) {
     drawRows(cursorLine - scrollLine, 1, lineStartOf(cursorOffset));
   }
+  if (horizontalBar) {
+    horizontalBar->setParams(scrollColumn, 0, columnLimit - size.x, size.x / 2, 1);
+  }
+  if (verticalBar) verticalBar->setParams(scrollLine, 0, lineCount - size.y, size.y - 1, 1);
   if (indicatorView) indicatorView->showPosition({cursorColumn, cursorLine}, textModified);
   if (state & kSfActive) updateCommandStates();
   pendingUpdate = 0;

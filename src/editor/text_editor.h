@@ -9,11 +9,12 @@
 namespace xot {
 
 class PositionIndicator;
+class ScrollBar;
 
 class TextEditor : public View, public TextModel {
  public:
   // The bars and the indicator are peers in the same window (each may be null), not owned.
-  TextEditor(const Rect& bounds, View* aHScrollBar, View* aVScrollBar,
+  TextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
              PositionIndicator* aIndicator, uint16_t aBufferSize);
   ~TextEditor() override;
 
@@ -36,15 +37,15 @@ class TextEditor : public View, public TextModel {
   uint16_t mouseOffset(Point where);
   void drawRows(int row, int count, uint16_t start);
 
-  View* horizontalBar = nullptr;
-  View* verticalBar = nullptr;
+  ScrollBar* horizontalBar = nullptr;
+  ScrollBar* verticalBar = nullptr;
   PositionIndicator* indicatorView = nullptr;
 
  protected:
   // For descendants whose buffer comes from elsewhere: they call initBuffer themselves,
   // once their own buffer operations are in place.
   struct DeferBuffer {};
-  TextEditor(const Rect& bounds, View* aHScrollBar, View* aVScrollBar,
+  TextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
              PositionIndicator* aIndicator, uint16_t aBufferSize, DeferBuffer);
 };
 

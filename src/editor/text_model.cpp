@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "editor/editor_hook.h"
+#include "framework/memory.h"
 
 namespace xot {
 
@@ -198,7 +198,9 @@ bool TextModel::resetText(uint16_t length) {
   return fits;
 }
 
-void TextModel::acquireBuffer() { textBuffer = new (std::nothrow) uint8_t[bufferSize ? bufferSize : 1]; }
+void TextModel::acquireBuffer() {
+  textBuffer = allocateKeepingReserve(bufferSize ? bufferSize : 1).release();
+}
 
 void TextModel::releaseBuffer() {
   delete[] textBuffer;

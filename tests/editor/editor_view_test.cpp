@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/position_indicator.h"
 #include "editor/text_editor.h"
+#include "framework/scroll_bar.h"
 #include "editor_fixture.h"
 #include "framework/test_screen.h"
 #include "system/input.h"
@@ -315,6 +317,68 @@ TEST_F(EditorView, OverwriteModeShowsABlockCursor) {
   EXPECT_TRUE(editor->getState(kSfCursorIns));
   key(0x16);
   EXPECT_FALSE(editor->getState(kSfCursorIns));
+}
+
+TEST_F(EditorView, ScrollBarsFollowTheViewAndMoveItWithoutTheCursor) {
+  root.screen.resize(22, 6);
+  root.changeBounds(Rect(0, 0, 22, 6));
+  auto* vbar = new ScrollBar(Rect(21, 0, 22, 5));
+  auto* hbar = new ScrollBar(Rect(0, 5, 21, 6));
+  auto* indicator = new PositionIndicator(Rect(0, 5, 10, 6));
+  root.insert(vbar);
+  root.insert(hbar);
+  root.insert(indicator);
+  editor = new TextEditor(Rect(0, 0, 20, 5), hbar, vbar, indicator, 4096);
+  root.insert(editor);
+  editor->select();
+  editor->setState(kSfActive, true);
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "row" + std::to_string(i) + "\r\n";
+  editor->insertText(text, false);
+  EXPECT_EQ(vbar->maxVal, 31 - 5);
+  EXPECT_EQ(vbar->value, editor->scrollLine);
+  EXPECT_EQ(hbar->maxVal, 256 - 20);
+  EXPECT_EQ(hbar->pgStep, 10);
+  EXPECT_EQ(indicator->position, Point(0, 30));
+  EXPECT_TRUE(indicator->showModified);
+
+  editor->setSelection(0, 0, false);
+  editor->scrollView(0, 0);
+  vbar->setValue(12);  // as a click on the bar would
+  EXPECT_EQ(editor->scrollLine, 12);
+  EXPECT_EQ(editor->cursorOffset, 0);
+  root.redraw();
+  EXPECT_EQ(root.row(0).substr(0, 5), "row12");
+  key(kKeyDown);
+  EXPECT_EQ(editor->cursorLine, 1);
+  EXPECT_EQ(editor->scrollLine, 0);  // centred on line 1, as it was out of view
+
+  editor->setState(kSfActive, false);
+  EXPECT_FALSE(vbar->getState(kSfVisible));
+  EXPECT_FALSE(hbar->getState(kSfVisible));
+  EXPECT_FALSE(indicator->getState(kSfVisible));
+  editor->setState(kSfActive, true);
+  EXPECT_TRUE(vbar->getState(kSfVisible));
+}
+
+TEST(PositionIndicatorView, ShowsLineAndColumnWithTheColonInColumnSeven) {
+  struct Case {
+    Point position;
+    bool modified;
+    const char* row;
+  };
+  const Case cases[] = {
+      {{0, 0}, false, "\xCD\xCD\xCD\xCD\xCD 1:1 \xCD\xCD\xCD\xCD"},
+      {{11, 122}, true, "\x0F\xCD\xCD 123:12 \xCD\xCD\xCD"},
+  };
+  for (const Case& c : cases) {
+    test::TestRoot root(14, 1);
+    auto* indicator = new PositionIndicator(Rect(0, 0, 14, 1));
+    root.insert(indicator);
+    indicator->showPosition(c.position, c.modified);
+    root.redraw();
+    EXPECT_EQ(root.row(0), c.row);
+  }
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ struct Config {
 class RandomRun {
  public:
   RandomRun(const Config& config, uint32_t seed)
-      : config_(config), rng_(seed), service_(config.capacity) {
-    service_.shuffle = true;
+      : config_(config), rng_(seed), pool_(config.capacity ? config.capacity : size_t{1} << 20),
+        service_(pool_) {
     setTextBufferService(&service_);
     ed_ = std::make_unique<FileBufferModel>();
     clip_ = std::make_unique<FileBufferModel>();
@@ -423,7 +423,7 @@ class RandomRun {
     EXPECT_LE(m.textLength + m.undoDeletedCount, m.bufferSize) << w;
     EXPECT_LE(m.undoInsertedCount, m.cursorOffset) << w;
     EXPECT_EQ(m.bufferSize, roundFileBufferSize(m.textLength + m.undoDeletedCount)) << w;
-    EXPECT_EQ(service_.used(), size_t{m.bufferSize} + clip_->bufferSize) << w;
+    EXPECT_EQ(pool_.used(), size_t{m.bufferSize} + clip_->bufferSize) << w;
     ASSERT_TRUE(clip_->text() == clipRef_.text) << w;
     EXPECT_EQ(clip_->selectionStart, clipRef_.selStart) << w;
     EXPECT_EQ(clip_->selectionEnd, clipRef_.selEnd) << w;
@@ -432,7 +432,8 @@ class RandomRun {
 
   Config config_;
   std::mt19937 rng_;
-  HeapBufferService service_;
+  BufferPool pool_;
+  PoolBufferService service_;
   std::unique_ptr<FileBufferModel> ed_;
   std::unique_ptr<FileBufferModel> clip_;
   Ref ref_;

@@ -290,8 +290,8 @@ TEST_F(ClipboardFixture, ACopyThatDoesNotFitMakesTheCutDeleteNothing) {
 // The source's text is read after the clipboard's buffer grew, even when growing moved
 // every other buffer of the store.
 TEST_F(ClipboardFixture, CopyReadsTheSourceAfterBuffersMove) {
-  HeapBufferService service;
-  service.shuffle = true;
+  BufferPool pool;
+  PoolBufferService service(pool);
   setTextBufferService(&service);
   {
     FileBufferModel src;
