@@ -32,6 +32,7 @@ class Group : public View {
   void setData(const void* rec) override;
   void resetCursor() override;
 
+  uint16_t streamType() const override;
   void store(ObjectStream& s) const override;  // subviews, then the current view's index
   void load(ObjectStream& s) override;
   // A reference to one of our own subviews (null allowed).

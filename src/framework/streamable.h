@@ -17,6 +17,9 @@ constexpr uint16_t kStreamGroup = 6;
 constexpr uint16_t kStreamWindow = 7;
 constexpr uint16_t kStreamBackground = 8;
 
+// Registers the framework's core view types above with the object stream.
+void registerViewTypes();
+
 // Passed to the constructors that build an empty object for ObjectStream to load into.
 struct StreamTag {};
 

@@ -59,6 +59,7 @@ class View : public Streamable {
 
   // Streaming: the view's own record (origin, size, cursor, modes, help context, state,
   // options, event mask).
+  uint16_t streamType() const override;
   void store(ObjectStream& s) const override;
   void load(ObjectStream& s) override;
   // A reference to another view of the same owner (null allowed). Loading may fill *slot
