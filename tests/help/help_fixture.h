@@ -35,7 +35,11 @@ inline std::vector<std::string> linesOf(const HelpTopic& topic) {
 // before it destroys its stream can be looked at.
 class BorrowedStream : public ObjectStream {
  public:
-  explicit BorrowedStream(MemoryStream& m) : m_(m) {}
+  explicit BorrowedStream(MemoryStream& m, bool* destroyed = nullptr)
+      : m_(m), destroyed_(destroyed) {}
+  ~BorrowedStream() override {
+    if (destroyed_ != nullptr) *destroyed_ = true;
+  }
 
  protected:
   int doRead(void* buf, size_t n, size_t& got) override {
@@ -60,6 +64,7 @@ class BorrowedStream : public ObjectStream {
 
  private:
   MemoryStream& m_;
+  bool* destroyed_;
 };
 
 // Contexts of the sample file.
