@@ -16,6 +16,8 @@ class PositionIndicator : public View {
   // Records the position (column, line from 0) and the mark; redraws when either changed.
   void showPosition(Point aPosition, bool modified);
 
+  uint16_t streamType() const override;  // its record is the plain view's
+
   Point position;
   bool showModified = false;
 };

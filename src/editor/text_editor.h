@@ -16,6 +16,8 @@ class TextEditor : public View, public TextModel {
   // The bars and the indicator are peers in the same window (each may be null), not owned.
   TextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
              PositionIndicator* aIndicator, uint16_t aBufferSize);
+  // An empty editor for an object stream to load into (the records are in editor_stream).
+  explicit TextEditor(StreamTag tag);
   ~TextEditor() override;
 
   void changeBounds(const Rect& bounds) override;
@@ -31,6 +33,10 @@ class TextEditor : public View, public TextModel {
   int viewWidth() const override { return size.x; }
   int viewHeight() const override { return size.y; }
   uint32_t cursorScreenPosition() const override;
+
+  uint16_t streamType() const override;
+  void store(ObjectStream& s) const override;
+  void load(ObjectStream& s) override;
 
   // Enables the command only while this view is active; disables it otherwise.
   void enableCommand(uint16_t command, bool enable);

@@ -1,0 +1,54 @@
+#pragma once
+// FileTextEditor: the editor bound to a disk file. It loads the file whole, byte for byte,
+// saves it safely (the new text replaces the old only once it is complete on disk, the old
+// version kept under the ".BAK" name), and asks whether to save changes before it closes.
+//
+// The editor hook's codes 1 to 6 get a std::string* to filePath as their info; for
+// hookSaveAs the hook may rewrite that string with the chosen name.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "editor/text_editor.h"
+
+namespace xot {
+
+// Longest file path an editor keeps: the host's paths are longer than a DOS name, and the
+// desktop file stores the path behind one length byte.
+constexpr size_t kMaxFilePath = 255;
+
+// The backup name of a path: its extension replaced by ".BAK".
+std::string backupFileName(std::string_view path);
+
+class FileTextEditor : public TextEditor {
+ public:
+  // An empty name makes an untitled, empty editor; otherwise the file is read at once and
+  // valid(kCmValid) tells whether that worked.
+  FileTextEditor(const Rect& bounds, View* aHScrollBar, View* aVScrollBar,
+                 PositionIndicator* aIndicator, std::string_view fileName);
+  explicit FileTextEditor(StreamTag tag);
+  ~FileTextEditor() override;
+
+  void handleEvent(Event& event) override;
+  bool valid(uint16_t command) override;
+  void releaseBuffer() override;
+  void acquireBuffer() override;
+  bool resizeBuffer(uint32_t newSize) override;
+  void updateCommandStates() override;
+
+  // Loads filePath into the buffer; on any failure the editor is left empty.
+  bool readFile();
+  // Writes the text to filePath (with a backup when backups are on).
+  bool writeFile();
+  bool saveText();
+  bool saveTextAs();
+
+  uint16_t streamType() const override;
+  void store(ObjectStream& s) const override;
+  void load(ObjectStream& s) override;
+
+  std::string filePath;  // full host path; empty while untitled
+};
+
+}  // namespace xot

@@ -1,0 +1,370 @@
+// The file editor: loading, saving with a backup, and what survives each failure.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "editor/file_text_editor.h"
+#include "editor/search.h"
+#include "file_fixture.h"
+#include "system/host_fault.h"
+
+namespace xot {
+namespace {
+
+using test::NameHook;
+using test::readBytes;
+using test::writeBytes;
+
+struct FileEditor : ::testing::Test {
+  test::TempDir dir;
+  test::GlobalsGuard globals;
+  FaultScope faults;
+
+  std::unique_ptr<FileTextEditor> open(std::string_view name) {
+    return std::make_unique<FileTextEditor>(Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, name);
+  }
+  // A file with an older backup beside it, opened and edited.
+  std::unique_ptr<FileTextEditor> editedFile() {
+    writeBytes(dir / "main.txt", "old text\r\n");
+    writeBytes(dir / "main.BAK", "older text\r\n");
+    auto ed = open(dir / "main.txt");
+    ed->insertText("new ", false);
+    return ed;
+  }
+  // What the user must still have after a failed save of editedFile().
+  void expectNothingLost(FileTextEditor& ed) {
+    EXPECT_EQ(ed.text(), "new old text\r\n");
+    EXPECT_TRUE(ed.textModified);
+    EXPECT_EQ(readBytes(dir / "main.txt"), "old text\r\n");
+    EXPECT_EQ(readBytes(dir / "main.BAK"), "older text\r\n");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"main.BAK", "main.txt"}));
+  }
+};
+
+TEST_F(FileEditor, UnmodifiedFileSavesByteForByte) {
+  const std::string bytes = test::awkwardBytes();
+  writeBytes(dir / "a.c", bytes);
+  auto ed = open(dir / "a.c");
+  ASSERT_TRUE(ed->valid(kCmValid));
+  EXPECT_EQ(ed->text(), bytes);
+  EXPECT_EQ(ed->filePath, dir / "a.c");
+  EXPECT_TRUE(ed->saveText());
+  EXPECT_EQ(readBytes(dir / "a.c"), bytes);
+  EXPECT_EQ(readBytes(dir / "a.BAK"), bytes);
+}
+
+TEST_F(FileEditor, RelativeNameIsExpandedToTheFullPath) {
+  writeBytes(dir / "rel.txt", "x");
+  char* old = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  auto ed = open("rel.txt");
+  ASSERT_EQ(::chdir(old), 0);
+  ::free(old);
+  EXPECT_TRUE(ed->valid(kCmValid));
+  EXPECT_EQ(ed->filePath, dir / "rel.txt");
+}
+
+TEST_F(FileEditor, SizeLimitIsTheBufferLimit) {
+  struct Case {
+    size_t size;
+    bool loads;
+  };
+  for (Case c : {Case{0, true}, Case{65520, true}, Case{65521, false}}) {
+    SCOPED_TRACE(c.size);
+    writeBytes(dir / "big.txt", std::string(c.size, 'x'));
+    NameHook hook;
+    auto ed = open(dir / "big.txt");
+    EXPECT_EQ(ed->valid(kCmValid), c.loads);
+    EXPECT_EQ(ed->textLength, c.loads ? c.size : 0);
+    EXPECT_EQ(hook.codes(), c.loads ? std::vector<uint16_t>{} : std::vector<uint16_t>{hookNoMemory});
+  }
+}
+
+TEST_F(FileEditor, TooManyLinesIsRefusedRatherThanShownEmpty) {
+  writeBytes(dir / "lines.txt", std::string(40000, '\r'));
+  NameHook hook;
+  auto ed = open(dir / "lines.txt");
+  EXPECT_FALSE(ed->valid(kCmValid));
+  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookNoMemory});
+}
+
+TEST_F(FileEditor, WhatCannotBeReadOpensNothing) {
+  writeBytes(dir / "ok.txt", "some text");
+  std::filesystem::create_directory(dir / "sub");
+  struct Case {
+    const char* what;
+    std::string path;
+    FileOp op;  // FileOp::count: no fault
+  };
+  const Case cases[] = {
+      {"missing", dir / "none.txt", FileOp::count},
+      {"directory", dir / "sub", FileOp::count},
+      {"device", "/dev/zero", FileOp::count},
+      {"open fails", dir / "ok.txt", FileOp::open},
+      {"read fails", dir / "ok.txt", FileOp::read},
+      {"size fails", dir / "ok.txt", FileOp::stat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FaultScope scope;
+    if (c.op != FileOp::count) scope->failEvery(c.op, EIO);
+    NameHook hook;
+    auto ed = open(c.path);
+    EXPECT_FALSE(ed->valid(kCmValid));
+    EXPECT_EQ(ed->textLength, 0);
+    ASSERT_EQ(hook.calls.size(), 1u);
+    EXPECT_EQ(hook.calls[0].code, hookReadError);
+    EXPECT_EQ(hook.calls[0].name, c.path);
+  }
+}
+
+TEST_F(FileEditor, SavingKeepsThePreviousVersionAsBackup) {
+  writeBytes(dir / "main.txt", "one");
+  auto ed = open(dir / "main.txt");
+  ed->insertText("two ", false);
+  ASSERT_TRUE(ed->saveText());
+  EXPECT_FALSE(ed->textModified);
+  EXPECT_EQ(readBytes(dir / "main.txt"), "two one");
+  EXPECT_EQ(readBytes(dir / "main.BAK"), "one");
+  ed->insertText("three ", false);
+  ASSERT_TRUE(ed->saveText());
+  EXPECT_EQ(readBytes(dir / "main.BAK"), "two one");
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"main.BAK", "main.txt"}));
+}
+
+TEST_F(FileEditor, BackupsOffMakeNoBackup) {
+  editorOptions &= ~optBackupFiles;
+  writeBytes(dir / "main.txt", "one");
+  auto ed = open(dir / "main.txt");
+  ed->insertText("two ", false);
+  ASSERT_TRUE(ed->saveText());
+  EXPECT_EQ(readBytes(dir / "main.txt"), "two one");
+  EXPECT_EQ(dir.names(), std::set<std::string>{"main.txt"});
+}
+
+TEST_F(FileEditor, ABackupFileIsNotItsOwnBackup) {
+  writeBytes(dir / "old.BAK", "one");
+  auto ed = open(dir / "old.BAK");
+  ed->insertText("two ", false);
+  ASSERT_TRUE(ed->saveText());
+  EXPECT_EQ(readBytes(dir / "old.BAK"), "two one");
+  EXPECT_EQ(dir.names(), std::set<std::string>{"old.BAK"});
+}
+
+TEST_F(FileEditor, SavedFileKeepsItsModeAndALinkStaysALink) {
+  writeBytes(dir / "run.sh", "echo hi\n");
+  ASSERT_EQ(::chmod((dir / "run.sh").c_str(), 0750), 0);
+  ASSERT_EQ(::symlink("run.sh", (dir / "link.sh").c_str()), 0);
+  auto ed = open(dir / "link.sh");
+  ed->insertText("#!/bin/sh\n", false);
+  ASSERT_TRUE(ed->saveText());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.sh"));
+  EXPECT_EQ(readBytes(dir / "run.sh"), "#!/bin/sh\necho hi\n");
+  EXPECT_EQ(readBytes(dir / "link.BAK"), "echo hi\n");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "run.sh").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+}
+
+TEST_F(FileEditor, FailedSaveLosesNothing) {
+  struct Case {
+    const char* what;
+    FileOp op;  // FileOp::count: the disk fills up after 3 bytes
+    uint16_t code;
+  };
+  const Case cases[] = {
+      {"cannot create", FileOp::makeTemp, hookCreateError},
+      {"disk full", FileOp::count, hookWriteError},
+      {"write fails", FileOp::write, hookWriteError},
+      {"flush fails", FileOp::fsync, hookWriteError},
+      {"rename fails", FileOp::rename, hookWriteError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto ed = editedFile();
+    FaultScope scope;
+    if (c.op == FileOp::count) {
+      scope->setDiskFull(3);
+    } else {
+      scope->failEvery(c.op, EIO);
+    }
+    NameHook hook;
+    EXPECT_FALSE(ed->saveText());
+    ASSERT_EQ(hook.calls.size(), 1u);
+    EXPECT_EQ(hook.calls[0].code, c.code);
+    EXPECT_EQ(hook.calls[0].name, dir / "main.txt");
+    expectNothingLost(*ed);
+  }
+}
+
+TEST_F(FileEditor, BackupFailuresDoNotStopTheSave) {
+  struct Case {
+    const char* what;
+    FileOp op;
+    int nth;
+    const char* pathPart;
+  };
+  const Case cases[] = {
+      {"no second name and no copy", FileOp::link, 0, ""},
+      {"no room for the backup", FileOp::makeTemp, 2, ""},
+      {"backup keeps its old name", FileOp::rename, 0, "BAK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto ed = editedFile();
+    FaultScope scope;
+    if (c.nth) {
+      scope->failNth(c.op, c.nth, EIO, c.pathPart);
+    } else {
+      scope->failEvery(c.op, EIO, c.pathPart);
+    }
+    NameHook hook;
+    EXPECT_TRUE(ed->saveText());
+    EXPECT_TRUE(hook.calls.empty());
+    EXPECT_FALSE(ed->textModified);
+    EXPECT_EQ(readBytes(dir / "main.txt"), "new old text\r\n");
+    EXPECT_EQ(readBytes(dir / "main.BAK"), "older text\r\n");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"main.BAK", "main.txt"}));
+  }
+}
+
+TEST_F(FileEditor, BackupIsACopyWhereNoSecondNameCanBeMade) {
+  auto ed = editedFile();
+  faults->failNth(FileOp::link, 1, EXDEV);  // the copy is the second try
+  EXPECT_TRUE(ed->saveText());
+  EXPECT_EQ(readBytes(dir / "main.BAK"), "old text\r\n");
+}
+
+TEST_F(FileEditor, RealFullDiskLosesNothing) {
+  std::filesystem::create_directory(dir / "small");
+  const std::string mnt = dir / "small";
+  if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount(path.c_str()); }
+  } unmount{mnt};
+  writeBytes(mnt + "/big.txt", std::string(20000, 'a'));
+  writeBytes(mnt + "/big.BAK", std::string(20000, 'b'));
+  auto ed = open(mnt + "/big.txt");
+  ASSERT_TRUE(ed->valid(kCmValid));
+  ed->insertText(std::string(40000, 'c'), false);
+  NameHook hook;
+  EXPECT_FALSE(ed->saveText());
+  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookWriteError});
+  EXPECT_TRUE(ed->textModified);
+  EXPECT_EQ(ed->textLength, 60000);
+  EXPECT_EQ(readBytes(mnt + "/big.txt"), std::string(20000, 'a'));
+  EXPECT_EQ(readBytes(mnt + "/big.BAK"), std::string(20000, 'b'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mnt),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+TEST_F(FileEditor, SaveAsAsksForANameAndTakesIt) {
+  auto ed = open("");
+  EXPECT_TRUE(ed->valid(kCmValid));
+  ed->insertText("hello", false);
+  {
+    NameHook cancel;  // answers cancel
+    cancel.saveAsName = "ignored.txt";
+    EXPECT_FALSE(ed->saveText());
+    EXPECT_EQ(cancel.codes(), std::vector<uint16_t>{hookSaveAs});
+    EXPECT_EQ(ed->filePath, "");
+    EXPECT_TRUE(ed->textModified);
+  }
+  NameHook accept({kCmFileOpen});
+  accept.saveAsName = dir / "sub/../new.txt";
+  EXPECT_TRUE(ed->saveText());
+  EXPECT_EQ(ed->filePath, dir / "new.txt");
+  EXPECT_EQ(readBytes(dir / "new.txt"), "hello");
+  EXPECT_FALSE(ed->textModified);
+  EXPECT_EQ(dir.names(), std::set<std::string>{"new.txt"});
+}
+
+TEST_F(FileEditor, ClipboardWritesAFileButStaysUntitled) {
+  auto ed = open("");
+  clipboardEditor = ed.get();
+  ed->insertText("clip", false);
+  NameHook hook({kCmFileOpen});
+  hook.saveAsName = dir / "clip.txt";
+  EXPECT_TRUE(ed->saveTextAs());
+  EXPECT_EQ(readBytes(dir / "clip.txt"), "clip");
+  EXPECT_EQ(ed->filePath, "");
+}
+
+TEST_F(FileEditor, CloseQuestion) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> answers;
+    bool failSave;
+    bool closes;
+    bool stillModified;
+    std::string onDisk;
+  };
+  const Case cases[] = {
+      {"yes saves", {kCmYes}, false, true, false, "new old text\r\n"},
+      {"no discards", {kCmNo}, false, true, false, "old text\r\n"},
+      {"cancel keeps it open", {kCmCancel}, false, false, true, "old text\r\n"},
+      {"yes whose save fails", {kCmYes}, true, false, true, "old text\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto ed = editedFile();
+    FaultScope scope;
+    if (c.failSave) scope->setDiskFull(0);
+    NameHook hook(c.answers);
+    EXPECT_EQ(ed->valid(kCmClose), c.closes);
+    EXPECT_EQ(ed->textModified, c.stillModified);
+    ASSERT_FALSE(hook.calls.empty());
+    EXPECT_EQ(hook.calls[0].code, hookSaveChanges);
+    EXPECT_EQ(hook.calls[0].name, dir / "main.txt");
+    EXPECT_EQ(readBytes(dir / "main.txt"), c.onDisk);
+    EXPECT_EQ(ed->text(), "new old text\r\n");
+  }
+}
+
+TEST_F(FileEditor, UntitledAndUnmodifiedCloseQuestions) {
+  auto ed = open("");
+  NameHook hook;
+  EXPECT_TRUE(ed->valid(kCmQuit));  // unmodified: nothing asked
+  EXPECT_TRUE(hook.calls.empty());
+  ed->insertText("x", false);
+  EXPECT_FALSE(ed->valid(kCmQuit));
+  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookSaveUntitled});
+  EXPECT_TRUE(ed->valid(kCmValid));
+}
+
+TEST_F(FileEditor, SaveCommandsAreHandled) {
+  auto ed = editedFile();
+  NameHook hook({kCmCancel});
+  for (uint16_t command : {kCmSave, kCmSaveAs}) {
+    Event e;
+    e.what = kEvCommand;
+    e.message.command = command;
+    ed->handleEvent(e);
+    EXPECT_EQ(e.what, kEvNothing);
+  }
+  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookSaveAs});  // save as was cancelled
+  EXPECT_EQ(readBytes(dir / "main.txt"), "new old text\r\n");
+}
+
+TEST(BackupName, ReplacesTheExtension) {
+  struct Case {
+    const char* path;
+    const char* backup;
+  };
+  for (Case c : {Case{"/src/main.txt", "/src/main.BAK"}, Case{"/src/main", "/src/main.BAK"},
+                 Case{"/a.b/c.tar.gz", "/a.b/c.tar.BAK"}, Case{"/src/.profile", "/src/.profile.BAK"}}) {
+    EXPECT_EQ(backupFileName(c.path), c.backup);
+  }
+}
+
+}  // namespace
+}  // namespace xot

@@ -1,0 +1,112 @@
+#pragma once
+// Helpers for the file editor's tests: a scratch directory, whole-file reads and writes
+// beside the product's own file layer, and an editor hook that records the names it is
+// given.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/editor_hook.h"
+#include "editor_fixture.h"
+#include "system/host_fault.h"
+
+namespace xot::test {
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/xot-files-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+    path_ += '/';
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(std::string_view name) const { return path_ + std::string(name); }
+  // The names in the directory, to see that nothing was left behind.
+  std::set<std::string> names() const {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(path_)) {
+      out.insert(e.path().filename().string());
+    }
+    return out;
+  }
+
+ private:
+  std::string path_;
+};
+
+inline void writeBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+}
+
+inline std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline bool exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// Records each hook call with the name it was given (codes 1 to 6) and answers from a
+// script (cancel when it runs out); for hookSaveAs it writes saveAsName into the name.
+class NameHook {
+ public:
+  struct Call {
+    uint16_t code;
+    std::string name;
+  };
+  explicit NameHook(std::vector<uint16_t> answers = {}) : answers_(std::move(answers)) {
+    editorDialogHook = [this](uint16_t code, void* info, uint32_t) -> uint16_t {
+      std::string name;
+      if (code >= hookReadError && code <= hookSaveAs && info) {
+        auto* s = static_cast<std::string*>(info);
+        if (code == hookSaveAs && !saveAsName.empty()) *s = saveAsName;
+        name = *s;
+      }
+      calls.push_back({code, name});
+      if (onCall) onCall(code);
+      return next_ < answers_.size() ? answers_[next_++] : uint16_t{11};
+    };
+  }
+  ~NameHook() { editorDialogHook = defaultEditorDialog; }
+  std::vector<uint16_t> codes() const {
+    std::vector<uint16_t> out;
+    for (const Call& c : calls) out.push_back(c.code);
+    return out;
+  }
+
+  std::vector<Call> calls;
+  std::string saveAsName;
+  std::function<void(uint16_t)> onCall;
+
+ private:
+  std::vector<uint16_t> answers_;
+  size_t next_ = 0;
+};
+
+// Bytes a text editor must keep exactly: NUL, the upper half, mixed line ends, no final
+// line break.
+inline std::string awkwardBytes() {
+  std::string s = "first\r\nsecond\nthird";
+  s += '\0';
+  for (int c = 128; c < 256; ++c) s += static_cast<char>(c);
+  s += "\r\n\nlast";
+  return s;
+}
+
+}  // namespace xot::test
