@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/frame.h"
 #include "framework/object_stream.h"
 #include "framework/scroll_bar.h"
@@ -92,7 +94,9 @@ TEST(ViewStream, OutOfRangeFieldsAreClampedAndBadReferencesRefused) {
   MemoryStream ws;
   ws.writeObject(&w);
   std::vector<uint8_t> wb = ws.bytes();
-  wb[wb.size() - 2] = 9;  // the frame's sub-view index: there is no ninth subview
+  ASSERT_GE(wb.size(), 2u);
+  std::vector<uint8_t> tail{9, 0};  // the frame's sub-view index: there is no ninth subview
+  std::copy(tail.begin(), tail.end(), wb.end() - 2);
   MemoryStream win(wb);
   EXPECT_EQ(win.readObject(), nullptr);
   EXPECT_EQ(win.status(), StreamError::badReference);
