@@ -25,6 +25,7 @@ constexpr uint16_t kCtxLinks = 1;
 constexpr uint16_t kCtxTwo = 2;
 constexpr uint16_t kCtxPlain = 3;
 constexpr uint16_t kCtxWrapped = 4;
+constexpr uint16_t kCtxControl = 6;
 
 const char* const kWrappedText =
     "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho "
@@ -41,6 +42,7 @@ std::vector<uint8_t> viewTestFile() {
   w.addTopic(kCtxTwo, topicOf({{"Topic two\r", false}, {"{back:1}", false}}));
   w.addTopic(kCtxPlain, topicOf({{"Plain\r", false}}));
   w.addTopic(kCtxWrapped, topicOf({{"Wrapped\r", false}, {kWrappedText, true}}));
+  w.addTopic(kCtxControl, topicOf({{std::string("a\nb\x1b[2J\x07\0c\r", 10), false}}));
   return w.bytes();
 }
 
@@ -243,6 +245,13 @@ TEST_F(HelpWindowTest, EscClosesAWindowOnTheDesktopAndTheHelpFile) {
   root.execute();
   EXPECT_EQ(root.first(), nullptr);
   EXPECT_TRUE(closed);
+}
+
+TEST_F(HelpWindowTest, ControlBytesReachTheCellsAsCharacters) {
+  // The screen shows every cell as its code page 437 glyph; the text is not filtered.
+  open(kCtxControl);
+  insert();
+  EXPECT_EQ(viewRow(0).substr(0, 10), std::string("a\nb\x1b[2J\x07\0c ", 10));
 }
 
 TEST_F(HelpWindowTest, TopicNotInTheFileShowsNoHelp) {
