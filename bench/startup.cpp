@@ -16,11 +16,6 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-std::string clockText(const Terminal& t) {
-  std::string row = t.rowText(0);
-  return row.size() >= 9 ? row.substr(row.size() - 9) : row;
-}
-
 // User plus system CPU time of a running process, in milliseconds.
 double cpuMilliseconds(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

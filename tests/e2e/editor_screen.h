@@ -39,6 +39,19 @@ inline bool startedUp(Terminal& t) {
   return t.waitForScreen([](const Terminal& s) { return menuBarShown(s) && fullStatusLine(s); });
 }
 
+// The clock fills the last nine columns of the top row: eight for the time, one blank.
+inline std::string clockText(const Terminal& t) {
+  std::string row = t.rowText(0);
+  return row.size() >= 9 ? row.substr(row.size() - 9) : row;
+}
+
+// The clock is updated only by the idle step: once it has ticked, an idle step has run
+// since the call, with everything it enables and disables.
+inline bool waitForIdleStep(Terminal& t) {
+  std::string shown = clockText(t);
+  return t.waitForScreen([&](const Terminal& s) { return clockText(s) != shown; });
+}
+
 inline bool aboutShown(const Terminal& t) {
   return t.screenContains("Xotarium (XOT)");
 }
