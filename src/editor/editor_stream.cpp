@@ -9,6 +9,7 @@
 #include "editor/memo_editor.h"
 #include "editor/position_indicator.h"
 #include "framework/object_stream.h"
+#include "framework/scroll_bar.h"
 
 namespace xot {
 

@@ -45,7 +45,7 @@ std::string backupFileName(std::string_view path) {
   return parts.dir + parts.name + ".BAK";
 }
 
-FileTextEditor::FileTextEditor(const Rect& bounds, View* aHScrollBar, View* aVScrollBar,
+FileTextEditor::FileTextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
                                PositionIndicator* aIndicator, std::string_view fileName)
     : TextEditor(bounds, aHScrollBar, aVScrollBar, aIndicator, 0, DeferBuffer{}) {
   initBuffer();

@@ -25,7 +25,7 @@ class FileTextEditor : public TextEditor {
  public:
   // An empty name makes an untitled, empty editor; otherwise the file is read at once and
   // valid(kCmValid) tells whether that worked.
-  FileTextEditor(const Rect& bounds, View* aHScrollBar, View* aVScrollBar,
+  FileTextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
                  PositionIndicator* aIndicator, std::string_view fileName);
   explicit FileTextEditor(StreamTag tag);
   ~FileTextEditor() override;

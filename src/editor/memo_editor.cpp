@@ -14,7 +14,7 @@ constexpr size_t kMemoTextOffset = 2;
 
 }  // namespace
 
-MemoEditor::MemoEditor(const Rect& bounds, View* aHScrollBar, View* aVScrollBar,
+MemoEditor::MemoEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
                        PositionIndicator* aIndicator, uint16_t aBufferSize)
     : TextEditor(bounds, aHScrollBar, aVScrollBar, aIndicator, aBufferSize) {}
 

@@ -17,7 +17,7 @@ struct MemoData {
 
 class MemoEditor : public TextEditor {
  public:
-  MemoEditor(const Rect& bounds, View* aHScrollBar, View* aVScrollBar,
+  MemoEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
              PositionIndicator* aIndicator, uint16_t aBufferSize);
   explicit MemoEditor(StreamTag tag) : TextEditor(tag) {}
 
