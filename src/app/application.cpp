@@ -14,6 +14,7 @@
 #include "framework/program.h"
 #include "framework/static_text.h"
 #include "framework/window.h"
+#include "help/help_window.h"
 #include "system/host.h"
 
 namespace xot {
@@ -31,26 +32,28 @@ std::array<std::string, 3> appPalettes = {std::string(defaultAppPalette(ScreenKi
                                           std::string(defaultAppPalette(ScreenKind::BlackWhite)),
                                           std::string(defaultAppPalette(ScreenKind::Monochrome))};
 
-const CommandSet kArrangeCommands = {kCmTile, kCmCascade, cmdCloseAll, cmdZoomAll,
-                                     cmdMaximizeAll};
+const CommandSet kArrangeCommands = {kCmTile, kCmCascade, cmdCloseAll, cmdZoomAll, cmdMaximizeAll};
 
 namespace {
 
 constexpr uint32_t kHeapCeilingParagraphs = 4096;
 
 // Commands that need a window; focused editors enable the editing ones.
-const CommandSet kWindowCommands = {kCmClose,   kCmCut,         kCmCopy,     kCmPaste, kCmUndo,
-                                    kCmClear,   kCmSave,        kCmSaveAs,   kCmSaveAll,
-                                    cmdCloseAll, kCmFind,       kCmReplace,  kCmSearchAgain,
-                                    cmdZoomAll};
+const CommandSet kWindowCommands = {kCmClose, kCmCut,     kCmCopy,        kCmPaste,   kCmUndo,
+                                    kCmClear, kCmSave,    kCmSaveAs,      kCmSaveAll, cmdCloseAll,
+                                    kCmFind,  kCmReplace, kCmSearchAgain, cmdZoomAll};
 
-bool isPlainFile(const std::string& name) { return isRegularFile(name); }
+bool isPlainFile(const std::string& name) {
+  return isRegularFile(name);
+}
 
 // ---- Features that arrive with later parts of the application ----
 // Each is called where its feature belongs in the start-up or the dispatch table, and does
 // nothing until the feature exists.
 void installEditorDialog() {}
-void registerStreamTypes() {}
+void registerStreamTypes() {
+  registerHelpTypes();
+}
 void createClipboardWindow() {}
 void retrieveDesktopFrom(const std::string& /*fileName*/) {}
 void openFileList(const std::string& /*fileName*/) {}
@@ -71,12 +74,10 @@ void changeDirectory() {}
 void showReferenceHelp(uint16_t /*helpCtx*/) {}
 void newEditor() {}
 void openFile(const std::string& /*mask*/) {}
-// Shows the help window on the opened help file, modally; true when it was shown.
-bool executeHelpWindow(std::unique_ptr<FileStream> /*helpFile*/, uint16_t /*helpCtx*/) {
-  return false;
-}
 
-std::string centred(std::string_view line) { return std::string(1, kCenterMark) + std::string(line); }
+std::string centred(std::string_view line) {
+  return std::string(1, kCenterMark) + std::string(line);
+}
 
 }  // namespace
 
@@ -84,7 +85,9 @@ std::string centred(std::string_view line) { return std::string(1, kCenterMark) 
 
 HintStatusLine::HintStatusLine(const Rect& bounds) : StatusLine(bounds, statusDefinitions()) {}
 
-std::string HintStatusLine::hintFor(uint16_t helpCtx) { return xot::hintFor(helpCtx); }
+std::string HintStatusLine::hintFor(uint16_t helpCtx) {
+  return xot::hintFor(helpCtx);
+}
 
 // ---- Pieces ----
 
@@ -211,9 +214,15 @@ void EditorApplication::getEvent(Event& event) {
   if (event.what == kEvCommand && event.message.command == cmdHelp && !helpActive) {
     helpActive = true;
     auto helpFile = std::make_unique<FileStream>(helpFileNameFor(homeDirectory), OpenMode::read);
-    if (!helpFile->ok()) {
+    HelpWindow* window =
+        helpFile->ok() ? openHelpWindow(std::move(helpFile), getHelpCtx()) : nullptr;
+    if (window == nullptr) {
       messageBox(kNoHelpFileMessage, kMfError | kMfOKButton);
-    } else if (executeHelpWindow(std::move(helpFile), getHelpCtx())) {
+    } else {
+      if (validView(window) != nullptr) {
+        execView(window);
+        destroy(window);
+      }
       clearEvent(event);
     }
     helpActive = false;
@@ -225,26 +234,65 @@ void EditorApplication::handleEvent(Event& event) {
   Program::handleEvent(event);
   if (event.what != kEvCommand) return;
   switch (event.message.command) {
-    case cmdCloseAll: closeAllWindows(); break;
-    case cmdShowClipboard: showClipboardWindow(); break;
-    case cmdToggleVideo: toggleVideoMode(); break;
-    case cmdZoomAll: zoomAllWindows(); break;
-    case cmdMaximizeAll: maximizeAllWindows(); break;
-    case cmdAsciiChart: openAsciiChart(); break;
-    case cmdAbout: showAbout(); break;
-    case cmdMouseSettings: showMouseDialog(); break;
-    case cmdColors: showColorsDialog(); break;
-    case cmdRetrieveDesktop: retrieveDesktop(); break;
-    case cmdSaveDesktop: saveDesktop(); break;
-    case cmdCalendar: openCalendar(); break;
-    case cmdCalculator: openCalculator(); break;
-    case cmdChangeDirectory: changeDirectory(); break;
-    case cmdVantorReference: showReferenceHelp(ctxVantorReference); break;
-    case cmdPellucorReference: showReferenceHelp(ctxPellucorReference); break;
-    case cmdCombinedReference: showReferenceHelp(ctxCombinedReference); break;
-    case cmdNew: newEditor(); break;
-    case cmdOpen: openFile(openMask); break;
-    default: return;
+    case cmdCloseAll:
+      closeAllWindows();
+      break;
+    case cmdShowClipboard:
+      showClipboardWindow();
+      break;
+    case cmdToggleVideo:
+      toggleVideoMode();
+      break;
+    case cmdZoomAll:
+      zoomAllWindows();
+      break;
+    case cmdMaximizeAll:
+      maximizeAllWindows();
+      break;
+    case cmdAsciiChart:
+      openAsciiChart();
+      break;
+    case cmdAbout:
+      showAbout();
+      break;
+    case cmdMouseSettings:
+      showMouseDialog();
+      break;
+    case cmdColors:
+      showColorsDialog();
+      break;
+    case cmdRetrieveDesktop:
+      retrieveDesktop();
+      break;
+    case cmdSaveDesktop:
+      saveDesktop();
+      break;
+    case cmdCalendar:
+      openCalendar();
+      break;
+    case cmdCalculator:
+      openCalculator();
+      break;
+    case cmdChangeDirectory:
+      changeDirectory();
+      break;
+    case cmdVantorReference:
+      showReferenceHelp(ctxVantorReference);
+      break;
+    case cmdPellucorReference:
+      showReferenceHelp(ctxPellucorReference);
+      break;
+    case cmdCombinedReference:
+      showReferenceHelp(ctxCombinedReference);
+      break;
+    case cmdNew:
+      newEditor();
+      break;
+    case cmdOpen:
+      openFile(openMask);
+      break;
+    default:
+      return;
   }
   clearEvent(event);
 }
@@ -255,7 +303,9 @@ void EditorApplication::idle() {
   if (desktop) updateArrangeCommands(*desktop);
 }
 
-void EditorApplication::outOfMemory() { messageBox(kNoMemoryMessage, kMfError | kMfOKButton); }
+void EditorApplication::outOfMemory() {
+  messageBox(kNoMemoryMessage, kMfError | kMfOKButton);
+}
 
 void EditorApplication::writeShellMsg() {
   std::fwrite(kShellMessage.data(), 1, kShellMessage.size(), stdout);

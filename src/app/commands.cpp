@@ -71,8 +71,7 @@ std::string hintFor(uint16_t helpCtx) {
 
 namespace {
 
-MenuItem item(std::string text, std::string label, uint16_t key, uint16_t command,
-              uint16_t ctx) {
+MenuItem item(std::string text, std::string label, uint16_t key, uint16_t command, uint16_t ctx) {
   return menuItem(std::move(text), command, key, ctx, std::move(label));
 }
 
@@ -115,15 +114,13 @@ Menu menuTree() {
                item("Toggle ~V~ideo Mode", "", 0, cmdToggleVideo, ctxToggleVideo)}),
       subMenu("~D~efault", ctxDefaultMenu,
               {item("~C~olors", "", 0, cmdColors, ctxColors),
-               item("~M~ouse Settings", "", 0, cmdMouseSettings, ctxMouseSettings),
-               menuSeparator(),
+               item("~M~ouse Settings", "", 0, cmdMouseSettings, ctxMouseSettings), menuSeparator(),
                item("~R~etrieve Desktop", "", 0, cmdRetrieveDesktop, ctxRetrieveDesktop),
                item("~S~ave Desktop", "", 0, cmdSaveDesktop, ctxSaveDesktop)}),
       subMenu("~H~elp", kHcNoContext, {item("~A~bout...", "", 0, cmdAbout, kHcNoContext)}),
       subMenu("~R~eference", ctxReferenceMenu,
               {item("~V~antor", "", 0, cmdVantorReference, ctxReferenceMenu),
-               item("~P~ellucor", "", 0, cmdPellucorReference, ctxReferenceMenu),
-               menuSeparator(),
+               item("~P~ellucor", "", 0, cmdPellucorReference, ctxReferenceMenu), menuSeparator(),
                item("~1~Vantor+Pellucor", "", 0, cmdCombinedReference, ctxReferenceMenu)}),
   };
 }
@@ -225,7 +222,9 @@ void returnWindowNumber(int16_t number) {
 
 // ---- Start-up parameters ----
 
-std::string truncated(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
+std::string truncated(std::string_view s, size_t n) {
+  return std::string(s.substr(0, n));
+}
 
 StartupParameters parseStartupParameters(const std::vector<std::string>& args) {
   StartupParameters p;

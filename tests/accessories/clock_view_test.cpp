@@ -54,9 +54,9 @@ TEST(ClockFormat, TwoDigitsEachUnlessLarger) {
   struct Case {
     uint16_t h, m, s;
     const char* text;
-  } cases[] = {{9, 5, 3, "09:05:03"},   {0, 0, 0, "00:00:00"},  {23, 59, 59, "23:59:59"},
-               {13, 5, 9, "13:05:09"},  {100, 7, 1, "100:07:01"}, {65535, 65535, 65535,
-                                                                   "65535:65535:65535"}};
+  } cases[] = {{9, 5, 3, "09:05:03"},    {0, 0, 0, "00:00:00"},
+               {23, 59, 59, "23:59:59"}, {13, 5, 9, "13:05:09"},
+               {100, 7, 1, "100:07:01"}, {65535, 65535, 65535, "65535:65535:65535"}};
   ClockView clock(Rect(0, 0, 9, 1));
   for (const Case& c : cases) EXPECT_EQ(clock.formatTime(c.h, c.m, c.s), c.text);
 }
@@ -75,15 +75,12 @@ TEST_F(ClockViewTest, RedrawsExactlyWhenTheSecondsChange) {
     int h, m, s;
     const char* shown;  // after update; "#########" when nothing was redrawn
   } steps[] = {
-      {10, 0, 0, "10:00:00 "},    // the first update draws even at second 0
-      {10, 0, 0, "#########"},    // same second: nothing drawn
-      {10, 0, 1, "10:00:01 "},
-      {10, 0, 7, "10:00:07 "},    // seconds skipped: shown at once
-      {10, 59, 59, "10:59:59 "},
-      {11, 0, 0, "11:00:00 "},    // 59 -> 0 wraps as an unsigned difference
-      {23, 59, 59, "23:59:59 "},
-      {0, 0, 0, "00:00:00 "},
-      {0, 0, 0, "#########"},
+      {10, 0, 0, "10:00:00 "},  // the first update draws even at second 0
+      {10, 0, 0, "#########"},  // same second: nothing drawn
+      {10, 0, 1, "10:00:01 "},   {10, 0, 7, "10:00:07 "},  // seconds skipped: shown at once
+      {10, 59, 59, "10:59:59 "}, {11, 0, 0, "11:00:00 "},  // 59 -> 0 wraps as an unsigned
+                                                           // difference
+      {23, 59, 59, "23:59:59 "}, {0, 0, 0, "00:00:00 "},  {0, 0, 0, "#########"},
   };
   for (const Step& step : steps) {
     at(step.h, step.m, step.s);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "framework/desktop.h"
 #include "framework/static_text.h"
 #include "framework/window.h"
+#include "help/help_file_writer.h"
 #include "system/headless_backend.h"
 #include "system/host.h"
 #include "system/keys.h"
@@ -39,6 +39,12 @@ class ScriptedBackend : public HeadlessBackend {
       if (next < script.size()) {
         script[next++](*this);
       } else if (autoQuit) {
+        // Esc first, in case something modal is still open.
+        if (++extraWaits > kMaxExtraWaits) {
+          ADD_FAILURE() << "the application does not end";
+          exit(2);
+        }
+        pushKey(kKeyEsc);
         pushKey(kKeyAltX);
       }
     }
@@ -51,6 +57,8 @@ class ScriptedBackend : public HeadlessBackend {
   bool autoQuit = true;
   bool moreRows = true;
   std::vector<std::string> snapshots;
+  static constexpr int kMaxExtraWaits = 20;
+  int extraWaits = 0;
 };
 
 [[maybe_unused]] std::function<void(HeadlessBackend&)> key(uint16_t code) {
@@ -111,7 +119,9 @@ class ApplicationTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   // Starts without the About box (fifth parameter "Y") unless args say otherwise.
-  void start(std::vector<std::string> args) { app = std::make_unique<EditorApplication>(backend, args); }
+  void start(std::vector<std::string> args) {
+    app = std::make_unique<EditorApplication>(backend, args);
+  }
   void startQuiet() { start({home, "NUL", "NUL", "", "Y"}); }
 
   std::filesystem::path dir;
@@ -151,9 +161,7 @@ TEST(MouseFilter, OnlyLeftPressesPass) {
 TEST(AboutBox, TwelveLinesWithCentredTexts) {
   std::vector<std::string> rows = layoutStaticText(aboutText(), 44);
   ASSERT_EQ(rows.size(), 12u);
-  auto centredIn44 = [](const std::string& s) {
-    return std::string((44 - s.size()) / 2, ' ') + s;
-  };
+  auto centredIn44 = [](const std::string& s) { return std::string((44 - s.size()) / 2, ' ') + s; };
   EXPECT_EQ(rows[0], "");
   EXPECT_EQ(rows[1], centredIn44("Xotarium (XOT)"));
   EXPECT_EQ(rows[2], "");
@@ -240,8 +248,10 @@ TEST_F(ApplicationTest, ClockTicksFromTheIdleStep) {
   startQuiet();
   app->run();
   ASSERT_GE(backend.snapshots.size(), 2u);
-  EXPECT_EQ(lines(backend.snapshots[0])[0].substr(std::string(kMenuBarRow).size() - 9), "10:20:30 ");
-  EXPECT_EQ(lines(backend.snapshots[1])[0].substr(std::string(kMenuBarRow).size() - 9), "10:20:31 ");
+  EXPECT_EQ(lines(backend.snapshots[0])[0].substr(std::string(kMenuBarRow).size() - 9),
+            "10:20:30 ");
+  EXPECT_EQ(lines(backend.snapshots[1])[0].substr(std::string(kMenuBarRow).size() - 9),
+            "10:20:31 ");
 }
 
 TEST_F(ApplicationTest, HelpKeyWithoutAHelpFile) {
@@ -256,17 +266,36 @@ TEST_F(ApplicationTest, HelpKeyWithoutAHelpFile) {
   EXPECT_FALSE(helpActive);
 }
 
-TEST_F(ApplicationTest, HelpKeyWithAHelpFileInTheHomeDirectory) {
-  std::ofstream(dir / "XOTHELP.HLP") << "help";
-  backend.script = {key(kKeyF1)};
+void writeHelpFile(const std::filesystem::path& path) {
+  HelpTopicBuilder topic;
+  topic.paragraph("Nothing is open yet: press F3 to open a file.", true);
+  HelpFileWriter writer;
+  writer.addTopic(kHcNoContext, topic.build());
+  std::vector<uint8_t> bytes = writer.bytes();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(ApplicationTest, HelpKeyOpensOneModalHelpWindow) {
+  writeHelpFile(dir / "XOTHELP.HLP");
+  backend.script = {key(kKeyF1), key(kKeyF1), key(kKeyEsc)};
   startQuiet();
   app->run();
+  ASSERT_GE(backend.snapshots.size(), 4u);
+  EXPECT_FALSE(contains(backend.snapshots[0], "press F3 to open"));
+  EXPECT_TRUE(contains(backend.snapshots[1], "press F3 to open"));
+  EXPECT_TRUE(contains(backend.snapshots[1], "Help"));
+  // F1 inside the help window opens nothing more.
+  EXPECT_EQ(backend.snapshots[2], backend.snapshots[1]);
+  EXPECT_EQ(backend.snapshots[3], backend.snapshots[0]);
   for (const std::string& snap : backend.snapshots)
     EXPECT_FALSE(contains(snap, "Could not open help file."));
+  EXPECT_FALSE(helpActive);
 }
 
 TEST_F(ApplicationTest, HelpFileIsNamedByTheHomeDirectoryWithoutASeparator) {
-  std::ofstream(dir / "XOTHELP.HLP") << "help";
+  writeHelpFile(dir / "XOTHELP.HLP");
   backend.script = {key(kKeyF1), key(kKeyEnter)};
   std::string noSlash = dir.string();
   start({noSlash, "NUL", "NUL", "", "Y"});

@@ -66,7 +66,7 @@ TEST(StatusLine, DefinitionChosenByContext) {
     uint16_t ctx;
     size_t items;
   } cases[] = {
-      {0, 7},     {1, 7},     {999, 7},   {1000, 1},  {ctxColorsDialog, 1},
+      {0, 7},     {1, 7},     {999, 7},   {1000, 1}, {ctxColorsDialog, 1},
       {30000, 1}, {65279, 1}, {65280, 1},  // the boundary belongs to the first range that holds it
       {65281, 7}, {65535, 7},
   };
@@ -85,9 +85,9 @@ TEST(StatusLine, SevenItemsInOrder) {
     const char* text;
     uint16_t key;
     uint16_t command;
-  } expected[] = {{"~F1~ Help", 0x3B00, 1008},     {"~F2~ Save", 0x3C00, 32},
-                  {"~F3~ Open", 0x3D00, 1016},     {"~Alt-F3~ Close", 0x6A00, 4},
-                  {"~F5~ Previous", 0x3F00, 8},    {"~F6~ Next", 0x4000, 7},
+  } expected[] = {{"~F1~ Help", 0x3B00, 1008},  {"~F2~ Save", 0x3C00, 32},
+                  {"~F3~ Open", 0x3D00, 1016},  {"~Alt-F3~ Close", 0x6A00, 4},
+                  {"~F5~ Previous", 0x3F00, 8}, {"~F6~ Next", 0x4000, 7},
                   {"~F10~ Menu", 0x4400, 3}};
   ASSERT_EQ(def.items.size(), std::size(expected));
   for (size_t i = 0; i < def.items.size(); ++i) {
@@ -103,8 +103,8 @@ TEST(MenuTree, TitlesAndContexts) {
     const char* title;
     uint16_t ctx;
     size_t items;
-  } expected[] = {{"~\xF0~", 1000, 3},   {"~F~ile", 1004, 11},  {"~E~dit", 1020, 8},
-                  {"~S~earch", 1027, 4}, {"~W~indow", 1031, 13}, {"~D~efault", 1043, 5},
+  } expected[] = {{"~\xF0~", 1000, 3},   {"~F~ile", 1004, 11},    {"~E~dit", 1020, 8},
+                  {"~S~earch", 1027, 4}, {"~W~indow", 1031, 13},  {"~D~efault", 1043, 5},
                   {"~H~elp", 0, 1},      {"~R~eference", 1050, 4}};
   ASSERT_EQ(tree().size(), std::size(expected));
   for (size_t i = 0; i < tree().size(); ++i) {
@@ -164,8 +164,8 @@ TEST(MenuTree, ItemsWithKeysAndLabels) {
 
 TEST(MenuTree, SeparatorsWhereTabled) {
   // Separator positions per menu (0-based item indexes).
-  const std::vector<std::set<size_t>> expected = {{}, {2, 5, 7, 9}, {1, 6}, {2},
-                                                  {4, 8, 11},   {2}, {},  {2}};
+  const std::vector<std::set<size_t>> expected = {{},         {2, 5, 7, 9}, {1, 6}, {2},
+                                                  {4, 8, 11}, {2},          {},     {2}};
   ASSERT_EQ(tree().size(), expected.size());
   for (size_t m = 0; m < tree().size(); ++m) {
     std::set<size_t> got;
@@ -182,14 +182,14 @@ TEST(Palettes, SpotChecks) {
     size_t entry;  // numbered from 1
     uint8_t attr;
   } cases[] = {
-      {ScreenKind::Color, 1, 0x71},        {ScreenKind::Color, 2, 0x70},
-      {ScreenKind::Color, 8, 0x17},        {ScreenKind::Color, 22, 0x21},
-      {ScreenKind::Color, 63, 0x00},       {ScreenKind::Color, 127, 0x00},
-      {ScreenKind::Color, 128, 0x37},      {ScreenKind::Color, 135, 0x1E},
-      {ScreenKind::BlackWhite, 1, 0x70},   {ScreenKind::BlackWhite, 4, 0x7F},
-      {ScreenKind::BlackWhite, 76, 0x08},  {ScreenKind::BlackWhite, 135, 0x70},
-      {ScreenKind::Monochrome, 2, 0x07},   {ScreenKind::Monochrome, 15, 0x00},
-      {ScreenKind::Monochrome, 40, 0x0F},  {ScreenKind::Monochrome, 134, 0x0F},
+      {ScreenKind::Color, 1, 0x71},       {ScreenKind::Color, 2, 0x70},
+      {ScreenKind::Color, 8, 0x17},       {ScreenKind::Color, 22, 0x21},
+      {ScreenKind::Color, 63, 0x00},      {ScreenKind::Color, 127, 0x00},
+      {ScreenKind::Color, 128, 0x37},     {ScreenKind::Color, 135, 0x1E},
+      {ScreenKind::BlackWhite, 1, 0x70},  {ScreenKind::BlackWhite, 4, 0x7F},
+      {ScreenKind::BlackWhite, 76, 0x08}, {ScreenKind::BlackWhite, 135, 0x70},
+      {ScreenKind::Monochrome, 2, 0x07},  {ScreenKind::Monochrome, 15, 0x00},
+      {ScreenKind::Monochrome, 40, 0x0F}, {ScreenKind::Monochrome, 134, 0x0F},
   };
   for (const Case& c : cases) {
     std::string_view p = defaultAppPalette(c.kind);
