@@ -120,24 +120,25 @@ void Cluster::handleEvent(Event& event) {
   bool focusedPhase = getState(kSfFocused) && owner() != nullptr && owner()->phase == 0;
   if (focusedPhase) {
     int rows = std::max(1, size.y);
-    int target = -1;
+    int step = 0;
     switch (key) {
       case kKeyUp:
-        target = sel_ - 1;
+        step = -1;
         break;
       case kKeyDown:
-        target = sel_ + 1;
+        step = 1;
         break;
       case kKeyLeft:
-        target = sel_ - rows;
+        step = -rows;
         break;
       case kKeyRight:
-        target = sel_ + rows;
+        step = rows;
         break;
       default:
         break;
     }
-    if (target != -1 || key == kKeyUp || key == kKeyLeft) {
+    if (step != 0) {
+      int target = sel_ + step;
       if (target >= 0 && target < itemCount()) moveSel(target);
       clearEvent(event);
       return;
