@@ -193,6 +193,7 @@ EditorApplication::EditorApplication(Backend& backend, const std::vector<std::st
     openFileList(*found);
   } else {
     openStartFile(startFile);
+    desktop->cascade(desktop->getExtent());
     enableCommand(cmdCloseAll);
   }
 }

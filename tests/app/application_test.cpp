@@ -221,6 +221,21 @@ TEST_F(ApplicationTest, StartUpScreenWithTheAboutBox) {
   EXPECT_NE(about[18].find("OK"), std::string::npos) << about[18];
 }
 
+TEST_F(ApplicationTest, AboutBoxCannotBeDragged) {
+  // Press on the title bar (screen row 4), drag, release; then close the box.
+  backend.script = {[](HeadlessBackend& b) {
+                      b.pushMouse(MouseAction::Press, 30, 4, kButtonLeft);
+                      b.pushMouse(MouseAction::Move, 20, 9, kButtonLeft);
+                      b.pushMouse(MouseAction::Release, 20, 9, 0);
+                    },
+                    key(kKeyEnter)};
+  start({});
+  app->run();
+  ASSERT_GE(backend.snapshots.size(), 3u);
+  EXPECT_TRUE(contains(backend.snapshots[1], "Xotarium (XOT)"));
+  EXPECT_EQ(backend.snapshots[1], backend.snapshots[0]);
+}
+
 TEST_F(ApplicationTest, FifthParameterYAloneHidesTheAboutBox) {
   struct Case {
     const char* fifth;
