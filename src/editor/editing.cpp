@@ -101,10 +101,20 @@ void TextModel::eraseRange(uint16_t start, uint16_t end, bool preferSelection) {
     eraseSelection();
     return;
   }
-  setSelection(cursorOffset, std::max(end, cursorOffset), true);
+  const bool hadSelection = selectionExists();
+  auto select = [&](uint16_t s, uint16_t e, bool cursorAtStart) {
+    const uint8_t saved = pendingUpdate;
+    setSelection(s, e, cursorAtStart);
+    // The range is selected only for the moment of its deletion and never shown, so it
+    // needs no redraw of its own unless a selection was on the screen before.
+    if (!hadSelection) pendingUpdate = saved | refreshStatus;
+  };
+  lockUpdates();
+  select(cursorOffset, std::max(end, cursorOffset), true);
   eraseSelection();
-  setSelection(std::min(start, cursorOffset), cursorOffset, false);
+  select(std::min(start, cursorOffset), cursorOffset, false);
   eraseSelection();
+  unlockUpdates();
 }
 
 void TextModel::breakLine() {

@@ -218,6 +218,17 @@ TEST(Updates, OneLineEditsRedrawOneLineAndLockedChangesApplyOnce) {
   EXPECT_TRUE(m.applied.empty());
   m.unlockUpdates();
   EXPECT_EQ(m.applied.size(), 1u);
+  // A deletion within a line redraws that line only, though it selects its range inside.
+  const uint16_t kWithinLine[] = {deleteCharBefore, deleteCharAt, deleteToLineEnd,
+                                  deleteToLineStart};
+  for (uint16_t command : kWithinLine) {
+    loadText(m, "ab cd\r\nxyz");
+    m.setSelection(2, 2, false);
+    m.applied.clear();
+    m.executeCommand(command, 0);
+    ASSERT_EQ(m.applied.size(), 1u) << command;
+    EXPECT_EQ(m.applied[0] & refreshView, 0) << command;
+  }
 }
 
 TEST(Paste, IsOneEditWithCrLfLineEndsAndNoIndent) {

@@ -1,0 +1,138 @@
+// Costs of the editor engine: typing, replace-all, stepping through lines and drawing, each
+// at several text sizes so that growth with the text size shows.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "editor/file_buffer.h"
+#include "editor/search.h"
+#include "editor/text_editor.h"
+#include "framework/group.h"
+#include "system/keys.h"
+
+namespace xot {
+namespace {
+
+// Lines of 60 characters (58 letters and CR LF).
+std::string sampleText(size_t bytes) {
+  std::string s;
+  while (s.size() < bytes) {
+    for (int i = 0; i < 58 && s.size() < bytes; ++i) s += static_cast<char>('a' + (i * 7 + s.size()) % 26);
+    s += "\r\n";
+  }
+  s.resize(bytes);
+  return s;
+}
+
+void load(TextModel& m, const std::string& text) {
+  m.resizeBuffer(static_cast<uint32_t>(text.size()));
+  std::copy(text.begin(), text.end(), m.textBuffer + m.bufferSize - text.size());
+  m.resetText(static_cast<uint16_t>(text.size()));
+}
+
+void BM_TypeText(benchmark::State& state) {
+  const std::string text = sampleText(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    FileBufferModel m;
+    for (char c : text) {
+      if (c == '\n') continue;
+      if (c == '\r') {
+        m.breakLine();
+      } else {
+        m.typeCharacter(static_cast<uint8_t>(c));
+      }
+    }
+    benchmark::DoNotOptimize(m.textLength);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_TypeText)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// The text holds range(0) occurrences of "needle" spread over about 60 KB at 8,000.
+void BM_ReplaceAll(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i % 8 == 7) ? "needle\r\n" : "needle ";
+  findText = "needle";
+  replaceText = "thread";
+  editorOptions = optReplaceAll | optDoReplace;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FileBufferModel m;
+    load(m, text);
+    state.ResumeTiming();
+    m.runSearchReplace();
+    benchmark::DoNotOptimize(m.textLength);
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReplaceAll)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_CursorDownEveryLine(benchmark::State& state) {
+  FileBufferModel m;
+  load(m, sampleText(static_cast<size_t>(state.range(0))));
+  for (auto _ : state) {
+    m.setSelection(0, 0, false);
+    for (int line = 0; line < m.lineCount; ++line) m.executeCommand(moveLineDown, 0);
+    benchmark::DoNotOptimize(m.cursorOffset);
+  }
+  state.counters["lines"] = m.lineCount;
+}
+BENCHMARK(BM_CursorDownEveryLine)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// An off-screen root for the view benchmarks.
+struct Screen : Group {
+  Screen(int w, int h) : Group(Rect(0, 0, w, h)), screen(w, h) {
+    buffer = &screen;
+    state |= kSfSelected | kSfFocused | kSfActive | kSfExposed;
+  }
+  ScreenBuffer screen;
+};
+
+struct ViewSetup {
+  explicit ViewSetup(size_t bytes) : root(80, 23) {
+    editor = new TextEditor(Rect(0, 0, 80, 23), nullptr, nullptr, nullptr, 65520);
+    root.insert(editor);
+    editor->select();
+    editor->insertText(sampleText(bytes), false);
+    editor->setSelection(editor->textLength / 2, editor->textLength / 2 + 300, false);
+    editor->bringCursorIntoView(true);
+  }
+  Screen root;
+  TextEditor* editor;
+};
+
+void BM_DrawFullView(benchmark::State& state) {
+  ViewSetup v(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) v.editor->drawView();
+}
+BENCHMARK(BM_DrawFullView)->Arg(15000)->Arg(60000);
+
+void BM_DrawOneRow(benchmark::State& state) {
+  ViewSetup v(60000);
+  const uint16_t start = v.editor->lineStartOf(v.editor->cursorOffset);
+  for (auto _ : state) v.editor->drawRows(v.editor->cursorLine - v.editor->scrollLine, 1, start);
+}
+BENCHMARK(BM_DrawOneRow);
+
+// Two keystrokes through the view's event handling in the middle of a 60 KB text, each
+// with its one-row redraw: a typed character, then a backspace that keeps the size.
+void BM_TwoKeystrokes(benchmark::State& state) {
+  ViewSetup v(60000);
+  v.editor->setSelection(30010, 30010, false);
+  Event key;
+  for (auto _ : state) {
+    key.what = kEvKeyDown;
+    key.keyDown.keyCode = 'x';
+    v.editor->handleEvent(key);
+    key.what = kEvKeyDown;
+    key.keyDown.keyCode = kKeyBack;
+    v.editor->handleEvent(key);
+  }
+}
+BENCHMARK(BM_TwoKeystrokes);
+
+}  // namespace
+}  // namespace xot
+
+BENCHMARK_MAIN();
