@@ -16,9 +16,13 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-// User plus system CPU time of a running process, in milliseconds.
+// CPU time used so far by a running process, in milliseconds: the scheduler's nanosecond
+// count where the kernel keeps one, else user plus system time in clock ticks.
 double cpuMilliseconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  unsigned long long ns = 0;
+  if (std::ifstream sched(proc + "/schedstat"); sched >> ns) return static_cast<double>(ns) / 1e6;
+  std::ifstream in(proc + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   size_t close = stat.rfind(')');
   if (close == std::string::npos) return 0;
