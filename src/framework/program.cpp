@@ -48,6 +48,13 @@ Program::~Program() {
   if (application == this) application = nullptr;
 }
 
+void Program::shutDown() {
+  Group::shutDown();
+  desktop = nullptr;
+  menuBar = nullptr;
+  statusLine = nullptr;
+}
+
 void Program::initViews() {
   if (desktop != nullptr) return;
   const Rect r = getExtent();

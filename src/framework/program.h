@@ -49,6 +49,7 @@ class Program : public Group {
   void putEvent(const Event& event) override;
   bool eventAvail() override;
   void handleEvent(Event& event) override;
+  void shutDown() override;  // destroys every view; the static pointers become null
   Palette getPalette() const override { return {}; }
   virtual void idle();
   virtual void outOfMemory() {}
