@@ -4,6 +4,8 @@
 #include "framework/input_translator.h"
 #include "framework/memory.h"
 #include "framework/program.h"
+#include "framework/scroll_bar.h"
+#include "framework/scroller.h"
 #include "framework/window.h"
 #include "system/headless_backend.h"
 #include "system/keys.h"
@@ -245,6 +247,54 @@ TEST_F(ProgramFixture, DialogRunsModallyAndTimesOutWithoutInput) {
   auto* dlg = new Window(Rect(0, 0, 20, 8), "d", 0);
   // Nothing queued: the idle limit ends it with cancel instead of hanging.
   EXPECT_EQ(app.executeDialog(dlg, nullptr), kCmCancel);
+}
+
+}  // namespace
+}  // namespace xot
+
+namespace xot {
+namespace {
+
+// A window with a scroller and its vertical bar, as the help window has them.
+struct ScrollingWindow {
+  explicit ScrollingWindow(Program& app) {
+    w = new Window(Rect(10, 2, 50, 14), "s", 1);
+    bar = w->standardScrollBar(kSbVertical);
+    sc = new Scroller(Rect(1, 1, 39, 11), nullptr, bar);
+    w->insert(sc);
+    sc->setLimit(40, 100);
+    app.insertWindow(w);
+  }
+  Window* w;
+  ScrollBar* bar;
+  Scroller* sc;
+};
+
+TEST_F(ProgramFixture, WheelOverTheInteriorScrollsTheWindowsBar) {
+  ScrollingWindow s(app);
+  backend.pushMouse(MouseAction::WheelDown, 20, 8, 0);
+  backend.pushMouse(MouseAction::WheelDown, 20, 8, 0);
+  backend.pushMouse(MouseAction::WheelUp, 20, 8, 0);
+  app.step();
+  EXPECT_EQ(s.bar->value, 3);
+  EXPECT_EQ(s.sc->delta, (Point{0, 3}));
+}
+
+TEST_F(ProgramFixture, FrameClicksCloseAndZoomThroughTheEventQueue) {
+  ScrollingWindow s(app);
+  // Screen row 3 is the window's top row (desktop row 2). Double click on the title.
+  backend.pushMouse(MouseAction::Press, 30, 3, kButtonLeft);
+  backend.pushMouse(MouseAction::Release, 30, 3, 0);
+  backend.pushMouse(MouseAction::Press, 30, 3, kButtonLeft);
+  backend.pushMouse(MouseAction::Release, 30, 3, 0);
+  app.step();
+  EXPECT_EQ(s.w->getBounds(), Program::desktop->getExtent());
+  // Close icon, now at columns 2-4 of the top screen row of the desktop.
+  backend.pushMouse(MouseAction::Press, 3, 1, kButtonLeft);
+  backend.pushMouse(MouseAction::Release, 3, 1, 0);
+  app.step();
+  EXPECT_EQ(Program::desktop->current(), nullptr);
+  EXPECT_EQ(Program::desktop->first(), Program::desktop->background);
 }
 
 }  // namespace
