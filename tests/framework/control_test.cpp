@@ -326,6 +326,27 @@ TEST_F(ControlTest, DialogEndsModalRunsOnItsCommands) {
   }
 }
 
+TEST_F(ControlTest, DialogPalettesMapToTheirApplicationEntries) {
+  // The test root has no palette, so attributes are application entry numbers.
+  const struct {
+    int16_t palette;
+    uint8_t text;   // static text: dialog entry 6
+    uint8_t label;  // label normal: dialog entry 7
+  } cases[] = {{kDpGrayDialog, 37, 38}, {kDpBlueDialog, 69, 70}, {kDpCyanDialog, 101, 102}};
+  for (const auto& c : cases) {
+    auto* d = new Dialog(Rect(0, 0, 30, 6), "");
+    d->palette = c.palette;
+    auto* text = new StaticText(Rect(1, 1, 10, 2), "text");
+    d->insert(text);
+    d->insert(new Label(Rect(1, 2, 10, 3), "label", text));
+    root.insert(d);
+    root.redraw();
+    EXPECT_EQ(root.attr(1, 1), c.text) << c.palette;
+    EXPECT_EQ(root.attr(2, 2), c.label) << c.palette;
+    View::destroy(d);
+  }
+}
+
 TEST(StaticTextLayout, WrapsCentresAndBreaks) {
   const struct {
     const char* name;
