@@ -171,6 +171,7 @@ EditorApplication::EditorApplication(Backend& backend, const std::vector<std::st
   r.a.x = r.b.x - 9;
   r.b.y = r.a.y + 1;
   clockView = new ClockView(r);
+  clockView->growMode = kGfGrowLoX | kGfGrowHiX;  // stays at the right end when resized
   insert(clockView);
 
   createClipboardWindow();

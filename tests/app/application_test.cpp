@@ -332,6 +332,28 @@ TEST_F(ApplicationTest, RightAndMiddleClicksDoNothing) {
   EXPECT_TRUE(contains(backend.snapshots[4], "Change Directory"));
 }
 
+TEST_F(ApplicationTest, ResizeKeepsTheClockAtTheRightEnd) {
+  backend.script = {[](HeadlessBackend& b) { b.resize(100, 30); }};
+  startQuiet();
+  app->run();
+  ASSERT_GE(backend.snapshots.size(), 2u);
+  std::vector<std::string> screen = lines(backend.snapshots[1]);
+  ASSERT_GE(screen.size(), 30u);
+  EXPECT_EQ(screen[0].rfind("10:20:30 "), screen[0].size() - 9) << screen[0];
+  EXPECT_EQ(screen[0].find("10:20:30"), screen[0].rfind("10:20:30")) << screen[0];
+  EXPECT_EQ(screen[29].rfind(" F1 Help", 0), 0u) << screen[29];
+}
+
+TEST_F(ApplicationTest, TinyScreensDoNotCrash) {
+  for (auto [w, h] : {std::pair{1, 1}, {8, 2}, {20, 5}, {40, 12}}) {
+    ScriptedBackend b(w, h);
+    b.script = {key(kKeyF10), key(kKeyEsc), key(kKeyF1), key(kKeyEnter)};
+    EditorApplication a(b, {});
+    a.run();
+    EXPECT_FALSE(b.snapshots.empty()) << w << "x" << h;
+  }
+}
+
 TEST_F(ApplicationTest, CommandsNeedingAWindowStartDisabled) {
   backend.autoQuit = false;
   startQuiet();
