@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "accessories/clock_view.h"
+#include "editor/editor_stream.h"
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
@@ -51,8 +52,12 @@ bool isPlainFile(const std::string& name) {
 // Each is called where its feature belongs in the start-up or the dispatch table, and does
 // nothing until the feature exists.
 void installEditorDialog() {}
+// The types of every unit that has any, in the order the units are listed; the accessories'
+// come with their windows.
 void registerStreamTypes() {
+  registerEditorTypes();
   registerHelpTypes();
+  registerViewTypes();
 }
 void createClipboardWindow() {}
 void retrieveDesktopFrom(const std::string& /*fileName*/) {}

@@ -17,6 +17,7 @@
 
 #include "accessories/clock_view.h"
 #include "framework/desktop.h"
+#include "framework/object_stream.h"
 #include "framework/static_text.h"
 #include "framework/window.h"
 #include "help/help_file_writer.h"
@@ -479,6 +480,12 @@ TEST_F(ApplicationTest, DesktopFileFoundInTheCurrentDirectoryFirst) {
   std::ofstream(dir / "XOTEDIT.DSK") << "x";
   start({(dir / "home").string() + "/", "", "", "", "Y"});
   EXPECT_EQ(desktopFileName, "XOTEDIT.DSK");
+}
+
+TEST_F(ApplicationTest, StreamTypesRegisteredAtStartUp) {
+  startQuiet();
+  for (uint16_t type : {70, 71, 72, 73, 74, 10000, 10001})
+    EXPECT_TRUE(isTypeRegistered(type)) << type;
 }
 
 TEST_F(ApplicationTest, WindowNumbersStartAtOne) {
