@@ -310,6 +310,17 @@ TEST_F(ApplicationTest, HelpKeyOpensOneModalHelpWindow) {
   EXPECT_FALSE(helpActive);
 }
 
+TEST_F(ApplicationTest, HelpKeyInsideADialog) {
+  writeHelpFile(dir / "XOTHELP.HLP");
+  backend.script = {key(kKeyF1), key(kKeyEsc), key(kKeyEnter)};
+  start({home, "NUL", "NUL", "", "N"});  // the About box is up
+  app->run();
+  ASSERT_GE(backend.snapshots.size(), 3u);
+  EXPECT_TRUE(contains(backend.snapshots[0], "Xotarium (XOT)"));
+  EXPECT_TRUE(contains(backend.snapshots[1], "press F3 to open"));
+  EXPECT_EQ(backend.snapshots[2], backend.snapshots[0]);
+}
+
 TEST_F(ApplicationTest, HelpFileIsNamedByTheHomeDirectoryWithoutASeparator) {
   writeHelpFile(dir / "XOTHELP.HLP");
   backend.script = {key(kKeyF1), key(kKeyEnter)};
@@ -353,6 +364,46 @@ TEST_F(ApplicationTest, TinyScreensDoNotCrash) {
     a.run();
     EXPECT_FALSE(b.snapshots.empty()) << w << "x" << h;
   }
+}
+
+TEST_F(ApplicationTest, StatusLineByHelpContext) {
+  backend.autoQuit = false;
+  startQuiet();
+  auto* status = static_cast<HintStatusLine*>(Program::statusLine);
+  struct Case {
+    uint16_t ctx;
+    bool sevenItems;
+    const char* hint;
+  } cases[] = {
+      {0, true, ""},
+      {999, true, ""},
+      {ctxSaveDesktop, false, "Save default desktop settings"},
+      {ctxColorsDialog, false, ""},
+      {65280, false, ""},
+      {65281, true, ""},
+  };
+  for (const Case& c : cases) {
+    status->setHelpContext(c.ctx);
+    status->drawView();
+    app->present();
+    std::string row = backend.rowText(24);
+    EXPECT_EQ(row.rfind(" F1 Help", 0), 0u) << c.ctx << ": " << row;
+    EXPECT_EQ(contains(row, "F10 Menu"), c.sevenItems) << c.ctx << ": " << row;
+    if (*c.hint) {
+      EXPECT_TRUE(contains(row, c.hint)) << c.ctx << ": " << row;
+    }
+  }
+}
+
+TEST_F(ApplicationTest, MenuItemHintOnTheStatusLine) {
+  // Alt-D opens the Default menu; End highlights its last item, Save Desktop.
+  backend.script = {key(altLetterCode('D')), key(kKeyEnd), key(kKeyEsc), key(kKeyEsc)};
+  startQuiet();
+  app->run();
+  ASSERT_GE(backend.snapshots.size(), 3u);
+  std::string status = lines(backend.snapshots[2])[24];
+  EXPECT_TRUE(contains(status, "Save default desktop settings")) << status;
+  EXPECT_FALSE(contains(status, "F10 Menu")) << status;
 }
 
 TEST_F(ApplicationTest, CommandsNeedingAWindowStartDisabled) {
