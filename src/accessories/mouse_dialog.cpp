@@ -1,0 +1,72 @@
+#include "accessories/mouse_dialog.h"
+
+#include "framework/button.h"
+#include "framework/cluster.h"
+#include "framework/input_translator.h"
+#include "framework/label.h"
+#include "framework/scroll_bar.h"
+
+namespace xot {
+
+// ---- DoubleClickTester ----
+
+DoubleClickTester::DoubleClickTester(const Rect& bounds, std::string text)
+    : StaticText(bounds, std::move(text)) {}
+
+Palette DoubleClickTester::getPalette() const { return Palette("\x07\x08", 2); }
+
+void DoubleClickTester::draw() {
+  const uint8_t color = mapColor(highlighted ? 2 : 1);
+  DrawBuffer b;
+  b.moveChar(0, ' ', color, size.x);
+  b.moveStr(0, text_, color);
+  writeLine(0, 0, size.x, 1, b);
+}
+
+void DoubleClickTester::handleEvent(Event& event) {
+  StaticText::handleEvent(event);
+  if (event.what != kEvMouseDown) return;
+  if (event.mouse.eventFlags & kMeDoubleClick) {
+    highlighted = !highlighted;
+    drawView();
+  }
+  clearEvent(event);
+}
+
+// ---- MouseOptionsDialog ----
+
+MouseOptionsDialog::MouseOptionsDialog() : Dialog(Rect(0, 0, 34, 12), "Mouse options") {
+  options |= kOfCentered;
+  // Taken before the scroll bar exists: setting its value may already move the interval
+  // into the bar's range, and Cancel must give back the one in force when we opened.
+  const int opening = InputTranslator::doubleDelay;
+
+  speedBar = new ScrollBar(Rect(3, 4, 30, 5));
+  speedBar->setParams(kMinInterval, kMinInterval, kMaxInterval, 20, 1);
+  speedBar->options |= kOfSelectable;
+  insert(speedBar);
+  speedBar->setValue(InputTranslator::doubleDelay);
+
+  insert(new Label(Rect(2, 2, 21, 3), "~M~ouse double click", speedBar));
+  insert(new DoubleClickTester(Rect(3, 3, 30, 4), "Fast       Medium      Slow"));
+  insert(new CheckBoxes(Rect(3, 6, 30, 7), {"~R~everse mouse buttons"}));
+  insert(new Button(Rect(9, 9, 19, 11), "O~K~", kCmOk, kBfDefault));
+  insert(new Button(Rect(21, 9, 31, 11), "Cancel", kCmCancel, kBfNormal));
+
+  savedInterval = static_cast<uint16_t>(opening);
+  InputTranslator::doubleDelay = opening;
+  speedBar->select();
+}
+
+void MouseOptionsDialog::handleEvent(Event& event) {
+  if (event.what == kEvCommand && event.message.command == kCmCancel)
+    InputTranslator::doubleDelay = savedInterval;
+  Dialog::handleEvent(event);
+  if (event.what == kEvBroadcast && event.message.command == kCmScrollBarChanged &&
+      event.message.infoPtr == speedBar) {
+    InputTranslator::doubleDelay = speedBar->value;
+    clearEvent(event);
+  }
+}
+
+}  // namespace xot
