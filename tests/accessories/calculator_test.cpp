@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "accessories/stream_check.h"
 #include "framework/button.h"
 #include "framework/object_stream.h"
 #include "framework/test_screen.h"
@@ -389,12 +390,7 @@ TEST_F(CalculatorStreamTest, ACutRecordIsAnError) {
   MemoryStream out;
   out.writeObject(dialog);
   const auto& bytes = out.bytes();
-  for (size_t cut : {bytes.size() - 1, bytes.size() - 30, size_t{10}}) {
-    MemoryStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
-    std::unique_ptr<Streamable> obj(in.readObject());
-    EXPECT_FALSE(in.ok()) << cut;
-    EXPECT_EQ(obj, nullptr) << cut;
-  }
+  test::expectCutRecordsFail(bytes, {bytes.size() - 1, bytes.size() - 30, 10});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "accessories/stream_check.h"
 #include "framework/object_stream.h"
 #include "framework/test_screen.h"
 #include "system/host.h"
@@ -249,12 +250,7 @@ TEST_F(CalendarStreamTest, DamagedYearOrMonthIsBroughtIntoRange) {
 
 TEST_F(CalendarStreamTest, ACutRecordIsAnError) {
   auto bytes = stored();
-  for (size_t cut : {bytes.size() - 1, bytes.size() / 2, size_t{3}}) {
-    MemoryStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
-    std::unique_ptr<Streamable> obj(in.readObject());
-    EXPECT_FALSE(in.ok()) << cut;
-    EXPECT_EQ(obj, nullptr) << cut;
-  }
+  test::expectCutRecordsFail(bytes, {bytes.size() - 1, bytes.size() / 2, 3});
 }
 
 }  // namespace
