@@ -78,7 +78,7 @@ TEST(Startup, OnlyAnUpperCaseYSkipsTheAboutBox) {
 }
 
 bool framed(const Terminal& t) {
-  return menuBarShown(t) && fullStatusLine(t);
+  return menuBarShown(t) && fullStatusLine(t) && clockShown(t);
 }
 
 TEST(Startup, RedrawsForANewTerminalSize) {
@@ -88,16 +88,6 @@ TEST(Startup, RedrawsForANewTerminalSize) {
   EXPECT_TRUE(t.waitForScreen(framed)) << t.dump();
   t.resize(80, 25);
   EXPECT_TRUE(t.waitForScreen(framed)) << t.dump();
-}
-
-// Disabled until the clock is moved with the right edge when the terminal is resized: it
-// stays at the columns of the start-up width.
-TEST(Startup, DISABLED_ClockKeepsToTheRightEdgeAfterAResize) {
-  Terminal t;
-  ASSERT_TRUE(startEmpty(t)) << t.dump();
-  t.resize(100, 30);
-  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) { return framed(s) && clockShown(s); }))
-      << t.dump();
 }
 
 }  // namespace
