@@ -248,6 +248,15 @@ TEST_F(CalculatorTest, ButtonsReachTheDisplayByTheirFirstCharacter) {
   EXPECT_EQ(shown(*display), "-9");
 }
 
+TEST_F(CalculatorTest, AClickOnAButtonLeavesTheFocusOnTheDisplay) {
+  // The "7" button's top-left cell is (2, 6) in the dialog at (5, 3).
+  root.queue = {test::mouseEvent(kEvMouseUp, 8, 9, 0)};
+  Event press = test::mouseEvent(kEvMouseDown, 8, 9);
+  root.handleEvent(press);
+  EXPECT_EQ(shown(*display), "7");
+  EXPECT_EQ(dialog->current(), display);
+}
+
 TEST_F(CalculatorTest, EscapeAndEnterAreConsumedAndCloseNothing) {
   for (char k : std::string("12+3")) { Event e = test::keyEvent(static_cast<uint8_t>(k)); root.handleEvent(e); };
   Event enter = test::keyEvent(kKeyEnter);
