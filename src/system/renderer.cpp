@@ -141,7 +141,7 @@ void Renderer::setMonochrome(uint8_t attr) {
   std::string parts;
   uint8_t have = 0;
   if (pen_ < 0) {
-    parts = "0";
+    parts.push_back('0');  // not operator=: gcc 12 warns falsely (-Wrestrict) on it
   } else {
     have = monochromeStyle(static_cast<uint8_t>(pen_));
   }
