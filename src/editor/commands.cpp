@@ -69,7 +69,7 @@ uint32_t TextModel::cursorScreenPosition() const {
 
 bool TextModel::executeCommand(uint16_t command, uint8_t mode) {
   const uint16_t c = cursorOffset;
-  const int page = viewHeight() - 1;
+  const int page = std::max(1, viewHeight() - 1);  // a page is at least a line
   switch (command) {
     case kCmCut: cutToClipboard(); break;
     case kCmCopy: copyToClipboard(); break;

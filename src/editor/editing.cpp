@@ -96,6 +96,15 @@ bool TextModel::insertChars(const uint8_t* text, uint16_t length, bool selectIns
   return replaceSelection(&bytes, 0, length, undoEnabled, selectInserted);
 }
 
+bool TextModel::insertText(std::string_view text, bool selectInserted) {
+  if (text.size() > kMaxBufferSize) {
+    refuseEdit();
+    return false;
+  }
+  return insertChars(reinterpret_cast<const uint8_t*>(text.data()),
+                     static_cast<uint16_t>(text.size()), selectInserted);
+}
+
 void TextModel::eraseRange(uint16_t start, uint16_t end, bool preferSelection) {
   if (selectionExists() && preferSelection) {
     eraseSelection();
@@ -159,13 +168,7 @@ bool TextModel::pasteText(std::string_view text) {
   }
   const bool centre = !cursorInView();
   lockUpdates();
-  bool ok;
-  if (converted.size() > kMaxBufferSize) {
-    refuseEdit();
-    ok = false;
-  } else {
-    ok = insertText(converted, false);
-  }
+  const bool ok = insertText(converted, false);
   bringCursorIntoView(centre);
   unlockUpdates();
   return ok;

@@ -105,11 +105,7 @@ class TextModel {
   bool replaceSelection(uint8_t* const* source, uint16_t offset, uint16_t length, bool allowUndo,
                         bool selectInserted);
   bool insertChars(const uint8_t* text, uint16_t length, bool selectInserted);
-  bool insertText(std::string_view text, bool selectInserted) {
-    return text.size() <= kMaxBufferSize &&
-           insertChars(reinterpret_cast<const uint8_t*>(text.data()),
-                       static_cast<uint16_t>(text.size()), selectInserted);
-  }
+  bool insertText(std::string_view text, bool selectInserted);
   bool eraseSelection() { return insertChars(nullptr, 0, false); }
   void eraseRange(uint16_t start, uint16_t end, bool preferSelection);
   void breakLine();

@@ -311,3 +311,33 @@ TEST(Clipboard, EditsAreNeitherModifiedNorRecorded) {
 
 }  // namespace
 }  // namespace xot
+
+namespace xot {
+namespace {
+
+TEST(Commands, APageIsAtLeastOneLineInTheLowestView) {
+  for (int height : {0, 1}) {
+    FileBufferModel m;
+    test::loadText(m, "a\r\nb\r\nc");
+    m.headlessSize = {80, height};
+    m.setSelection(6, 6, false);
+    m.executeCommand(movePageUp, 0);
+    EXPECT_EQ(m.cursorLine, 1) << height;
+    m.executeCommand(movePageDown, 0);
+    EXPECT_EQ(m.cursorLine, 2) << height;
+  }
+}
+
+TEST(Commands, AnOversizedInsertionIsRefusedAndReported) {
+  test::ScriptedHook hook;
+  FileBufferModel m;
+  test::loadText(m, "abc");
+  m.setSelection(0, 2, false);
+  EXPECT_FALSE(m.insertText(std::string(70000, 'x'), false));
+  EXPECT_EQ(hook.count(hookNoMemory), 1);
+  EXPECT_EQ(m.text(), "abc");
+  EXPECT_FALSE(m.selectionExists());
+}
+
+}  // namespace
+}  // namespace xot
