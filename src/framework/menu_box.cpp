@@ -75,6 +75,11 @@ void MenuBox::draw() {
   writeLine(0, size.y - 1, w, 1, b);
 }
 
+void MenuBox::handleEvent(Event& event) {
+  MenuView::handleEvent(event);
+  if (event.what == kEvBroadcast && event.message.command == kCmCommandSetChanged) drawView();
+}
+
 uint16_t MenuBox::execute() {
   exit_ = MenuExit::None;
   Event event;

@@ -26,6 +26,7 @@ class MenuBox : public MenuView {
   static Rect boundsFor(const Menu& menu, Point at, const Rect& limits);
 
   void draw() override;
+  void handleEvent(Event& event) override;  // redraws when the enabled commands change
   uint16_t execute() override;  // the modal loop: events until feed() ends it
 
   // One event of the loop; returns true when the box is done (see exitKind()).

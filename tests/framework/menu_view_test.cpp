@@ -96,6 +96,20 @@ TEST_F(MenuTest, BoxDrawsFrameSeparatorsLabelsAndDimmedItems) {
   EXPECT_EQ(box->getHelpCtx(), 1007);
 }
 
+TEST_F(MenuTest, OpenBoxRedrawsWhenTheEnabledCommandsChange) {
+  Menu& file = bar->tree()[0].items;
+  auto* box = new MenuBox(MenuBox::boundsFor(file, Point{0, 1}, root.getExtent()), &file, bar);
+  root.insert(box);
+  box->drawView();
+  EXPECT_EQ(root.attr(3, 5), kNormal);  // Save
+  View::disableCommand(kCmSave);
+  Event changed;
+  changed.what = kEvBroadcast;
+  changed.message.command = kCmCommandSetChanged;
+  root.handleEvent(changed);
+  EXPECT_EQ(root.attr(3, 5), kDisabled);
+}
+
 TEST_F(MenuTest, BoxKeys) {
   View::disableCommand(kCmSave);
   Menu& file = bar->tree()[0].items;
