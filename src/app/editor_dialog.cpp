@@ -1,0 +1,146 @@
+#include "app/editor_dialog.h"
+
+#include <cstring>
+
+#include "editor/editor_hook.h"
+#include "editor/search.h"
+#include "framework/button.h"
+#include "framework/cluster.h"
+#include "framework/desktop.h"
+#include "framework/dialog.h"
+#include "framework/file_dialog.h"
+#include "framework/history_view.h"
+#include "framework/input_line.h"
+#include "framework/label.h"
+#include "framework/message_box.h"
+#include "framework/program.h"
+
+namespace xot {
+
+namespace {
+
+constexpr int kPromptWidth = 40;
+constexpr int kPromptHeight = 7;
+
+std::string withName(std::string_view text, const void* info) {
+  std::string out(text);
+  const size_t at = out.find("%s");
+  if (at == std::string::npos) return out;
+  const std::string name = info != nullptr ? *static_cast<const std::string*>(info) : std::string();
+  return out.replace(at, 2, name);
+}
+
+InputLine* addSearchLine(Dialog* d, int y, int right, std::string_view label, int labelRight,
+                         uint8_t historyId) {
+  auto* line = new InputLine(Rect(3, y, right, y + 1), static_cast<int>(kMaxSearchText));
+  d->insert(line);
+  d->insert(new Label(Rect(2, y - 1, labelRight, y), std::string(label), line));
+  d->insert(new HistoryButton(Rect(right, y, right + 3, y + 1), line, historyId));
+  return line;
+}
+
+void addOkCancel(Dialog* d, int okX, int cancelX, int y) {
+  d->insert(new Button(Rect(okX, y, okX + 10, y + 2), "O~K~", kCmOk, kBfDefault));
+  d->insert(new Button(Rect(cancelX, y, cancelX + 10, y + 2), "Cancel", kCmCancel, kBfNormal));
+}
+
+uint16_t execute(Dialog* d, void* data) {
+  if (Program::application == nullptr) {
+    View::destroy(d);
+    return kCmCancel;
+  }
+  return Program::application->executeDialog(d, data);
+}
+
+// Runs the standard file dialog modally on name (at most 79 characters); on acceptance
+// name becomes the chosen full path.
+uint16_t executeFileDialog(std::string_view wildcard, std::string_view title, uint16_t options,
+                           uint8_t historyId, std::string& name) {
+  uint8_t rec[kMaxPathLength + 1] = {};
+  const size_t len = std::min<size_t>(name.size(), kMaxPathLength);
+  rec[0] = static_cast<uint8_t>(len);
+  std::memcpy(rec + 1, name.data(), len);
+  auto* d = new FileDialog(wildcard, title, "~N~ame", options, historyId);
+  const uint16_t result = execute(d, rec);
+  if (result != kCmCancel) name.assign(reinterpret_cast<const char*>(rec + 1), rec[0]);
+  return result;
+}
+
+}  // namespace
+
+Dialog* createFindDialog() {
+  auto* d = new Dialog(Rect(0, 0, 38, 12), "Find Text");
+  d->options |= kOfCentered;
+  addSearchLine(d, 3, 32, "~T~ext To Find", 15, kFindHistory);
+  d->insert(new CheckBoxes(Rect(3, 5, 35, 7), {"~C~ase sensitive", "~W~hole words only"}));
+  addOkCancel(d, 14, 26, 9);
+  d->selectNext(false);
+  return d;
+}
+
+Dialog* createReplaceDialog() {
+  auto* d = new Dialog(Rect(0, 0, 40, 16), "Search And Replace Text");
+  d->options |= kOfCentered;
+  addSearchLine(d, 3, 34, "~T~ext To Find", 15, kFindHistory);
+  addSearchLine(d, 6, 34, "~N~ew Text", 12, kReplaceHistory);
+  d->insert(new CheckBoxes(Rect(3, 8, 37, 12), {"~C~ase sensitive", "~W~hole words only",
+                                                "~P~rompt on replace", "~R~eplace all"}));
+  addOkCancel(d, 17, 28, 13);
+  d->selectNext(false);
+  return d;
+}
+
+Rect replacePromptRect(Point cursor) {
+  Desktop* desktop = Program::desktop;
+  const Point size = desktop != nullptr ? desktop->size : Point{80, 23};
+  Rect r(0, 1, kPromptWidth, 1 + kPromptHeight);
+  r.move((size.x - kPromptWidth) / 2, 0);
+  Point corner = desktop != nullptr ? desktop->makeGlobal(r.b) : r.b;
+  if (cursor.y <= corner.y + 1) r.move(0, size.y - r.b.y - 2);
+  return r;
+}
+
+uint16_t executeOpenDialog(std::string_view wildcard, std::string& name) {
+  return executeFileDialog(wildcard, "Open a file", kFdOpenButton, kOpenHistory, name);
+}
+
+uint16_t editorDialog(uint16_t code, void* info, uint32_t value) {
+  switch (code) {
+    case hookNoMemory:
+      return messageBox(kNoMemoryText, kMfError | kMfOKButton);
+    case hookReadError:
+      return messageBox(withName(kReadErrorText, info), kMfError | kMfOKButton);
+    case hookWriteError:
+      return messageBox(withName(kWriteErrorText, info), kMfError | kMfOKButton);
+    case hookCreateError:
+      return messageBox(withName(kCreateErrorText, info), kMfError | kMfOKButton);
+    case hookSaveChanges:
+      return messageBox(withName(kSaveChangesText, info), kMfInformation | kMfYesNoCancel);
+    case hookSaveUntitled:
+      return messageBox(kSaveUntitledText, kMfInformation | kMfYesNoCancel);
+    case hookSaveAs: {
+      if (info == nullptr) return kCmCancel;
+      return executeFileDialog("*.*", "Save file as", kFdOkButton, kFileNameHistory,
+                               *static_cast<std::string*>(info));
+    }
+    case hookFind:
+      return info != nullptr ? execute(createFindDialog(), info) : kCmCancel;
+    case hookNotFound:
+      return messageBox(kNotFoundText, kMfError | kMfOKButton);
+    case hookReplace:
+      return info != nullptr ? execute(createReplaceDialog(), info) : kCmCancel;
+    case hookReplacePrompt: {
+      const Point cursor{static_cast<int16_t>(value & 0xFFFF), static_cast<int16_t>(value >> 16)};
+      return messageBoxRect(replacePromptRect(cursor), kReplacePromptText,
+                            kMfInformation | kMfYesNoCancel);
+    }
+    default:
+      return kCmCancel;
+  }
+}
+
+void installEditorDialog() {
+  editorDialogHook = editorDialog;
+}
+
+}  // namespace xot

@@ -1,0 +1,48 @@
+#pragma once
+// editorDialog: the one place where editors ask the user something or report a problem,
+// with the Find and Search And Replace dialogs it shows and the file dialog for saving.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/geometry.h"
+
+namespace xot {
+
+class Dialog;
+
+constexpr uint8_t kFindHistory = 10;
+constexpr uint8_t kReplaceHistory = 11;
+constexpr uint8_t kOpenHistory = 100;
+constexpr uint8_t kFileNameHistory = 101;  // save-as names and directories
+
+constexpr std::string_view kNoMemoryText = "Not enough memory for this operation.";
+constexpr std::string_view kReadErrorText = "Error reading file %s.";
+constexpr std::string_view kWriteErrorText = "Error writing file %s.";
+constexpr std::string_view kCreateErrorText = "Error creating file %s.";
+constexpr std::string_view kSaveChangesText = "%s has been modified. Save?";
+constexpr std::string_view kSaveUntitledText = "Save untitled file?";
+constexpr std::string_view kNotFoundText = "Search string not found.";
+constexpr std::string_view kReplacePromptText = "Replace This Occurence?";
+
+// The answer to an editor's question; installed as editorDialogHook. info points to the
+// file name (a std::string) for codes 1 to 6 and to the dialog record for 7 and 9; value
+// is the cursor's screen position for code 10.
+uint16_t editorDialog(uint16_t code, void* info, uint32_t value);
+void installEditorDialog();
+
+// The Find and Search And Replace dialogs, centred, focus on the first input line.
+Dialog* createFindDialog();
+Dialog* createReplaceDialog();
+
+// Where the replace question goes (desktop coordinates) for an occurrence whose cursor is
+// at the screen point cursor: near the top of the desktop, unless that would cover the
+// occurrence, then near the bottom.
+Rect replacePromptRect(Point cursor);
+
+// The Open dialog on wildcard; on acceptance name becomes the chosen full path. Returns the
+// dialog's closing command.
+uint16_t executeOpenDialog(std::string_view wildcard, std::string& name);
+
+}  // namespace xot

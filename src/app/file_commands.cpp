@@ -1,0 +1,138 @@
+#include "app/file_commands.h"
+
+#include <vector>
+
+#include "app/commands.h"
+#include "app/editor_dialog.h"
+#include "app/numbered_window.h"
+#include "editor/file_text_editor.h"
+#include "editor/text_model.h"
+#include "framework/chdir_dialog.h"
+#include "framework/desktop.h"
+#include "framework/program.h"
+#include "system/host_file.h"
+
+namespace xot {
+
+EditorWindow* clipboardWindow = nullptr;
+
+namespace {
+
+constexpr size_t kMaxListFileSize = 1 << 20;
+
+std::string cut(std::string_view name) {
+  return std::string(name.substr(0, kMaxPathLength));
+}
+
+// A file opened by name exists on disk from the start, so that saving it needs no question.
+void createIfMissing(const std::string& name) {
+  if (name.empty()) return;
+  FileStat st;
+  if (statFile(name, st) == 0 && st.exists && !st.isDirectory) return;
+  File f;
+  if (f.open(name, OpenMode::create) == 0) f.close();
+}
+
+void cascadeDesktop() {
+  if (Program::desktop) Program::desktop->cascade(Program::desktop->getExtent());
+}
+
+// Sends a command straight to every view of the desktop, front to back; views that close
+// on it are skipped safely.
+void sendToAll(uint16_t command) {
+  Desktop* desktop = Program::desktop;
+  if (desktop == nullptr) return;
+  std::vector<View*> views;
+  for (int i = 0; View* v = desktop->at(i); ++i) views.push_back(v);
+  for (View* v : views) {
+    if (desktop->indexOf(v) != 0) View::message(v, kEvCommand, command, nullptr);
+  }
+}
+
+}  // namespace
+
+EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade) {
+  Program* app = Program::application;
+  Desktop* desktop = Program::desktop;
+  if (app == nullptr || desktop == nullptr) return nullptr;
+  const std::string name = cut(fileName);
+  createIfMissing(name);
+  takeWindowNumber();
+  auto* window = static_cast<EditorWindow*>(
+      app->validView(new NumberedEditWindow(Rect(0, 0, 80, 23), name, nextWindowNumber)));
+  if (window != nullptr) {
+    if (!visible) window->hide();
+    desktop->insert(window);
+  }
+  if (cascade) cascadeDesktop();
+  return window;
+}
+
+void openFileList(const std::string& listName) {
+  Desktop* desktop = Program::desktop;
+  if (desktop == nullptr) return;
+  desktop->lock();
+  std::vector<std::string> lines;
+  readTextLines(cut(listName), lines, kMaxPathLength, kMaxListFileSize);
+  for (const std::string& line : lines) {
+    if (!line.empty()) openEditor(line, true, false);
+  }
+  desktop->unlock();
+  cascadeDesktop();
+}
+
+void createClipboardWindow() {
+  Program* app = Program::application;
+  if (app == nullptr || Program::desktop == nullptr) return;
+  auto* window =
+      static_cast<EditorWindow*>(app->validView(new EditorWindow(Rect(0, 13, 80, 23), "", 0)));
+  clipboardWindow = window;
+  if (window == nullptr) return;
+  window->hide();
+  if (app->insertWindow(window) == nullptr) {
+    clipboardWindow = nullptr;
+    return;
+  }
+  clipboardEditor = window->editorView;
+  if (clipboardEditor) clipboardEditor->undoEnabled = false;
+}
+
+void newEditor() {
+  openEditor("", true, false);
+}
+
+void openFile(const std::string& mask) {
+  const std::string wildcard = cut(mask);
+  std::string name = wildcard;
+  if (executeOpenDialog(wildcard, name) != kCmCancel) openEditor(name, true, false);
+}
+
+void changeDirectory() {
+  if (Program::application == nullptr) return;
+  auto* d = new ChDirDialog(kCdHelpButton, kFileNameHistory);
+  d->helpCtx = ctxChangeDirectoryDialog;
+  Program::application->executeDialog(d, nullptr);
+}
+
+void showClipboardWindow() {
+  if (clipboardWindow == nullptr) return;
+  clipboardWindow->select();
+  clipboardWindow->show();
+}
+
+void closeAllWindows() {
+  Desktop* desktop = Program::desktop;
+  if (desktop == nullptr || !desktop->valid(kCmClose)) return;
+  sendToAll(kCmClose);
+}
+
+void zoomAllWindows() {
+  sendToAll(kCmZoom);
+}
+
+void maximizeAllWindows() {
+  cascadeDesktop();
+  sendToAll(kCmZoom);
+}
+
+}  // namespace xot

@@ -1,0 +1,33 @@
+#pragma once
+// The application's side of editing: opening numbered editor windows on files, the
+// clipboard window, and the commands New, Open, Change Directory, Show Clipboard, Close All,
+// Zoom All and Maximize All.
+
+#include <string>
+#include <string_view>
+
+namespace xot {
+
+class EditorWindow;
+
+// The hidden window whose editor is the clipboard; null until created (or when that failed).
+extern EditorWindow* clipboardWindow;
+
+// Opens a numbered editor window on fileName (cut to 79 characters), creating an empty file
+// of that name first when none exists. Null when the window could not be made or its file
+// could not be read (the editor has reported why).
+EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade);
+// Opens every file named by a line of the list file, then cascades.
+void openFileList(const std::string& listName);
+// Builds the hidden clipboard window and makes its editor the clipboard.
+void createClipboardWindow();
+
+void newEditor();
+void openFile(const std::string& mask);
+void changeDirectory();
+void showClipboardWindow();
+void closeAllWindows();
+void zoomAllWindows();
+void maximizeAllWindows();
+
+}  // namespace xot

@@ -1,0 +1,203 @@
+// The file commands on a headless application: window numbers, files created (or not) on
+// opening, the list file, Close All, the clipboard window, Zoom All and Maximize All.
+
+#include "app/file_commands.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "app/commands.h"
+#include "editor/editor_hook.h"
+#include "editor/file_text_editor.h"
+#include "editor/text_model.h"
+#include "file_commands_fixture.h"
+
+namespace xot {
+namespace {
+
+class FileCommandsTest : public AppFixture {
+ protected:
+  // Starts with an empty desktop: the untitled window of the start-up is closed again.
+  void startEmpty() {
+    start();
+    closeAllWindows();
+    ASSERT_TRUE(editors().empty());
+  }
+  std::vector<int> numbers() const {
+    std::vector<int> out;
+    for (EditorWindow* w : editors()) out.push_back(w->number);
+    std::reverse(out.begin(), out.end());  // in the order they were opened
+    return out;
+  }
+};
+
+TEST_F(FileCommandsTest, StartUpOpensTheStartFileOrAnUntitledWindow) {
+  std::ofstream("start.txt") << "hello";
+  start("start.txt");
+  ASSERT_EQ(editors().size(), 1u);
+  EXPECT_EQ(editors()[0]->number, 1);
+  EXPECT_EQ(editors()[0]->editorView->text(), "hello");
+  EXPECT_TRUE(View::commandEnabled(cmdCloseAll));
+}
+
+TEST_F(FileCommandsTest, NumbersOneToNineThenNoneGivenBackAndReused) {
+  startEmpty();
+  for (int i = 0; i < 11; ++i) ASSERT_NE(openEditor("f" + std::to_string(i), true, false), nullptr);
+  EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0}));
+  EXPECT_EQ(windowNumberPool->size(), 0u);
+
+  // Closing window 4 frees 4 (and only 4); the next window takes it.
+  EditorWindow* four = editors()[7];
+  ASSERT_EQ(four->number, 4);
+  View::message(four, kEvCommand, kCmClose, nullptr);
+  EXPECT_EQ(editors().size(), 10u);
+  EXPECT_EQ(windowNumberPool->items(), std::vector<std::string>{"4"});
+  EXPECT_EQ(openEditor("again", true, false)->number, 4);
+
+  // A number-less window gives nothing back.
+  View::message(editors().back(), kEvCommand, kCmClose, nullptr);  // window 1
+  View::message(editors()[1], kEvCommand, kCmClose, nullptr);      // one without number
+  EXPECT_EQ(windowNumberPool->items(), std::vector<std::string>{"1"});
+
+  closeAllWindows();
+  EXPECT_TRUE(editors().empty());
+  EXPECT_EQ(windowNumberPool->size(), 9u);
+}
+
+TEST_F(FileCommandsTest, OpeningAMissingNameCreatesAnEmptyFileNewCreatesNone) {
+  startEmpty();
+  std::ofstream("kept.txt") << "old text";
+  std::filesystem::create_directory("sub");
+  const std::vector<std::string> before = filesOnDisk();
+
+  newEditor();
+  ASSERT_EQ(editors().size(), 1u);
+  EXPECT_EQ(editors()[0]->getTitle(80), "Untitled");
+  EXPECT_EQ(filesOnDisk(), before);
+
+  EditorWindow* w = openEditor("new.txt", true, false);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(std::filesystem::is_regular_file("new.txt"));
+  EXPECT_EQ(std::filesystem::file_size("new.txt"), 0u);
+  EXPECT_EQ(w->editorView->text(), "");
+  EXPECT_EQ(Program::desktop->current(), w);
+
+  // An existing file is loaded, not emptied.
+  w = openEditor("kept.txt", false, false);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->state & kSfVisible);
+  EXPECT_EQ(w->editorView->text(), "old text");
+}
+
+TEST_F(FileCommandsTest, AWindowWhoseFileCannotBeReadIsDroppedAndItsNumberReturned) {
+  startEmpty();
+  std::filesystem::create_directory("adir");
+  int reported = 0;
+  editorDialogHook = [&](uint16_t code, void*, uint32_t) -> uint16_t {
+    if (code == hookReadError) ++reported;
+    return kCmCancel;
+  };
+  EXPECT_EQ(openEditor("adir", true, false), nullptr);
+  EXPECT_EQ(reported, 1);
+  EXPECT_TRUE(editors().empty());
+  EXPECT_EQ(windowNumberPool->size(), 9u);
+  EXPECT_TRUE(std::filesystem::is_directory("adir"));
+}
+
+TEST_F(FileCommandsTest, ListFileSkipsEmptyLinesAndCutsLongOnesTo79) {
+  const std::string longName(100, 'b');
+  std::ofstream("list.txt") << "one.txt\n\n" << longName << "\r\ntwo.txt";
+  start("NUL", "list.txt");
+  std::vector<EditorWindow*> ws = editors();
+  ASSERT_EQ(ws.size(), 3u);
+  EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
+  const std::string cut = longName.substr(0, 79);
+  for (const std::string& name : {std::string("one.txt"), cut, std::string("two.txt")})
+    EXPECT_TRUE(std::filesystem::is_regular_file(name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(longName.substr(0, 80)));
+  // Cascaded at the end: the front window is moved in by two.
+  EXPECT_EQ(ws[0]->origin, (Point{2, 2}));
+  EXPECT_EQ(ws[2]->origin, (Point{0, 0}));
+  EXPECT_FALSE(Program::desktop->locked());
+}
+
+TEST_F(FileCommandsTest, CloseAllRefusedByACancelClosesNothing) {
+  struct Case {
+    uint16_t answer;
+    size_t left;
+  } cases[] = {{kCmCancel, 3}, {kCmNo, 0}};
+  for (const Case& c : cases) {
+    start();
+    closeAllWindows();
+    for (const char* name : {"a", "b", "c"}) openEditor(name, true, false);
+    editors()[1]->editorView->insertText("changed", false);
+    int asked = 0;
+    editorDialogHook = [&](uint16_t code, void*, uint32_t) -> uint16_t {
+      EXPECT_EQ(code, hookSaveChanges);
+      ++asked;
+      return c.answer;
+    };
+    closeAllWindows();
+    EXPECT_EQ(asked, 1) << c.answer;
+    EXPECT_EQ(editors().size(), c.left) << c.answer;
+    ASSERT_NE(clipboardWindow, nullptr);
+    EXPECT_NE(Program::desktop->indexOf(clipboardWindow), 0);
+    app.reset();
+  }
+}
+
+TEST_F(FileCommandsTest, ClipboardWindowIsHiddenShownAndOnlyHiddenByClose) {
+  startEmpty();
+  ASSERT_NE(clipboardWindow, nullptr);
+  EXPECT_EQ(clipboardEditor, clipboardWindow->editorView);
+  EXPECT_FALSE(clipboardWindow->editorView->undoEnabled);
+  EXPECT_FALSE(clipboardWindow->state & kSfVisible);
+  EXPECT_EQ(clipboardWindow->getBounds(), Rect(0, 13, 80, 23));
+  EXPECT_EQ(clipboardWindow->number, 0);
+
+  openEditor("a", true, false);
+  clipboardWindow->editorView->insertText("kept", false);
+  showClipboardWindow();
+  EXPECT_TRUE(clipboardWindow->state & kSfVisible);
+  EXPECT_EQ(Program::desktop->current(), clipboardWindow);
+  EXPECT_EQ(clipboardWindow->getTitle(80), "Clipboard");
+
+  View::message(clipboardWindow, kEvCommand, kCmClose, nullptr);
+  ASSERT_NE(Program::desktop->indexOf(clipboardWindow), 0);
+  EXPECT_FALSE(clipboardWindow->state & kSfVisible);
+  EXPECT_EQ(clipboardWindow->editorView->text(), "kept");
+  showClipboardWindow();
+  EXPECT_TRUE(clipboardWindow->state & kSfVisible);
+}
+
+TEST_F(FileCommandsTest, ZoomAllAndMaximizeAllOnThreeWindows) {
+  startEmpty();
+  for (const char* name : {"a", "b", "c"}) openEditor(name, true, false);
+  std::vector<EditorWindow*> ws = editors();  // front to back
+  const Rect full(0, 0, 80, 23);
+
+  Program::desktop->tile(Program::desktop->getExtent());
+  std::vector<Rect> tiled;
+  for (EditorWindow* w : ws) tiled.push_back(w->getBounds());
+  ASSERT_NE(tiled[0], full);
+  zoomAllWindows();
+  for (EditorWindow* w : ws) EXPECT_EQ(w->getBounds(), full);
+  EXPECT_EQ(clipboardWindow->getBounds(), full);  // hidden windows toggle too
+  zoomAllWindows();
+  for (size_t i = 0; i < ws.size(); ++i) EXPECT_EQ(ws[i]->getBounds(), tiled[i]) << i;
+  EXPECT_EQ(clipboardWindow->getBounds(), Rect(0, 13, 80, 23));
+
+  // Cascade first: the backmost window already fills the desktop and returns to where it
+  // was before; the others are enlarged.
+  maximizeAllWindows();
+  EXPECT_EQ(ws[0]->getBounds(), full);
+  EXPECT_EQ(ws[1]->getBounds(), full);
+  EXPECT_EQ(ws[2]->getBounds(), tiled[2]);
+  zoomAllWindows();
+  EXPECT_EQ(ws[0]->getBounds(), Rect(2, 2, 80, 23));
+  EXPECT_EQ(ws[1]->getBounds(), Rect(1, 1, 80, 23));
+  EXPECT_EQ(ws[2]->getBounds(), full);
+}
+
+}  // namespace
+}  // namespace xot
