@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "accessories/clock_view.h"
+#include "app/editor_dialog.h"
+#include "app/file_commands.h"
 #include "editor/editor_stream.h"
 #include "framework/button.h"
 #include "framework/desktop.h"
@@ -51,7 +53,6 @@ bool isPlainFile(const std::string& name) {
 // ---- Features that arrive with later parts of the application ----
 // Each is called where its feature belongs in the start-up or the dispatch table, and does
 // nothing until the feature exists.
-void installEditorDialog() {}
 // The types of every unit that has any, in the order the units are listed; the accessories'
 // come with their windows.
 void registerStreamTypes() {
@@ -59,15 +60,8 @@ void registerStreamTypes() {
   registerHelpTypes();
   registerViewTypes();
 }
-void createClipboardWindow() {}
 void retrieveDesktopFrom(const std::string& /*fileName*/) {}
-void openFileList(const std::string& /*fileName*/) {}
-void openStartFile(const std::string& /*fileName*/) {}
-void closeAllWindows() {}
-void showClipboardWindow() {}
 void toggleVideoMode() {}
-void zoomAllWindows() {}
-void maximizeAllWindows() {}
 void openAsciiChart() {}
 void showMouseDialog() {}
 void showColorsDialog() {}
@@ -75,10 +69,7 @@ void retrieveDesktop() {}
 void saveDesktop() {}
 void openCalendar() {}
 void openCalculator() {}
-void changeDirectory() {}
 void showReferenceHelp(uint16_t /*helpCtx*/) {}
-void newEditor() {}
-void openFile(const std::string& /*mask*/) {}
 
 std::string centred(std::string_view line) {
   return std::string(1, kCenterMark) + std::string(line);
@@ -198,7 +189,7 @@ EditorApplication::EditorApplication(Backend& backend, const std::vector<std::st
   if (auto found = searchStartupFile(listFile, homeDirectory, isPlainFile)) {
     openFileList(*found);
   } else {
-    openStartFile(startFile);
+    openEditor(startFile, true, false);
     desktop->cascade(desktop->getExtent());
     enableCommand(cmdCloseAll);
   }
