@@ -2,6 +2,7 @@
 // command enabling, F1 without a help file, the mouse filter and the dispatch table.
 
 #include "app/application.h"
+#include "app/file_commands.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -123,7 +124,11 @@ class ApplicationTest : public ::testing::Test {
   void start(std::vector<std::string> args) {
     app = std::make_unique<EditorApplication>(backend, args);
   }
-  void startQuiet() { start({home, "NUL", "NUL", "", "Y"}); }
+  // The untitled window that the start-up opens is closed again: an empty desktop.
+  void startQuiet() {
+    start({home, "NUL", "NUL", "", "Y"});
+    closeAllWindows();
+  }
 
   std::filesystem::path dir;
   std::filesystem::path oldDir;
@@ -244,7 +249,7 @@ TEST_F(ApplicationTest, FifthParameterYAloneHidesTheAboutBox) {
   } cases[] = {{"Y", false}, {"y", true}, {"N", true}, {"", true}, {"Yes", false}};
   for (const Case& c : cases) {
     ScriptedBackend b(80, 25);
-    b.script = {key(kKeyEnter)};
+    b.script = {key(kKeyEsc)};  // closes the box, or does nothing to the untitled window
     {
       EditorApplication a(b, {home, "NUL", "NUL", "", c.fifth});
       a.run();
@@ -407,8 +412,10 @@ TEST_F(ApplicationTest, MenuItemHintOnTheStatusLine) {
 }
 
 TEST_F(ApplicationTest, CommandsNeedingAWindowStartDisabled) {
+  // Without parameters no window is opened (the About box is closed at once).
   backend.autoQuit = false;
-  startQuiet();
+  backend.script = {key(kKeyEnter)};
+  start({});
   app->step();
   for (uint16_t c : {4, 20, 21, 22, 23, 24, 25, 26, 32, 33, 34, 37, 82, 83, 84, 102, 103})
     EXPECT_FALSE(View::commandEnabled(c)) << c;
