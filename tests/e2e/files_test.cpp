@@ -18,7 +18,7 @@ bool titled(const Terminal& t, int y, const std::string& title) {
 }
 
 TEST(Files, StartFileOpensInWindowOneWithItsPath) {
-  Terminal t(startWithFile("notes.txt", "first line\nsecond line\n"));
+  Terminal t(startWithFile("notes.txt", "first line\r\nsecond line\r\n"));
   ASSERT_TRUE(startedUp(t)) << t.dump();
   const std::string path = t.workDir() + "/notes.txt";
   EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) {

@@ -55,10 +55,10 @@ struct PromptCase {
 
 TEST(Search, ReplaceAllPromptStaysClearOfTheMatch) {
   std::string fourteenth;
-  for (int i = 0; i < 13; ++i) fourteenth += "x\n";
+  for (int i = 0; i < 13; ++i) fourteenth += "x\r\n";
   const PromptCase cases[] = {
-      {"match on row 3: question near the bottom", "one\ncat here\n", 3, 15, 21},
-      {"match on row 15: question near the top", fourteenth + "cat here\n", 15, 2, 8},
+      {"match on row 3: question near the bottom", "one\r\ncat here\r\n", 3, 15, 21},
+      {"match on row 15: question near the top", fourteenth + "cat here\r\n", 15, 2, 8},
   };
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.what);
