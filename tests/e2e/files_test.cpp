@@ -100,7 +100,7 @@ struct OpenCase {
   std::function<void(Terminal&)> choose;
 };
 
-TEST(Files, OpenThroughTheFileDialogByKeyboard) {
+TEST(Files, OpenThroughTheFileDialogByKeyboardAndMouse) {
   const OpenCase cases[] = {
       {"typing the name",
        [](Terminal& t) {
@@ -113,6 +113,14 @@ TEST(Files, OpenThroughTheFileDialogByKeyboard) {
          t.key("Tab");
          t.key("Down");
          t.key("Enter");
+       }},
+      {"clicking the file and the Open button",
+       [](Terminal& t) {
+         auto [y, x] = t.find("beta.txt");
+         t.click(x, y);
+         // Taken in order: the list has the file before the button is pressed.
+         auto [by, bx] = t.find("Open  ");  // the button, not the title
+         t.click(bx + 1, by);
        }},
   };
   for (const OpenCase& c : cases) {
