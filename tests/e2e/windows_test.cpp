@@ -1,4 +1,5 @@
-// Window numbers, selecting by Alt-digit, the clipboard window and the arrangement commands.
+// Window numbers, selecting by Alt-digit and by mouse, the clipboard window and the
+// arrangement commands.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -111,9 +112,16 @@ bool onlyThreeFills(const Terminal& t) {
 
 struct ArrangeStep {
   const char* what;
-  const char* letter;  // in the Window menu
+  const char* letter;  // in the Window menu; none: a click on the backmost window's top row
   std::function<bool(const Terminal&)> after;
 };
+
+// After a click on its top row, window 1 is in front of the cascade with the active frame.
+bool oneBroughtForward(const Terminal& t) {
+  return t.cell(0, kDesktopTop).text == kActiveTopLeft &&
+         numberOnRow(t, kDesktopTop) == "1" && !cornerAt(t, 1, kDesktopTop + 1) &&
+         !cornerAt(t, 2, kDesktopTop + 2);
+}
 
 TEST(Windows, TileCascadeZoomAllAndMaximizeAllOnThreeWindows) {
   const ArrangeStep steps[] = {
@@ -123,12 +131,18 @@ TEST(Windows, TileCascadeZoomAllAndMaximizeAllOnThreeWindows) {
       {"Zoom All again", "z", cascadedThree},
       {"Tile All", "t", tiledThree},
       {"Maximize All", "x", onlyThreeFills},
+      {"Cascade All", "d", cascadedThree},
+      {"click on window 1", nullptr, oneBroughtForward},
   };
   Terminal t(quietStart());
   ASSERT_TRUE(startWithWindows(t, 3)) << t.dump();
   for (const ArrangeStep& s : steps) {
     SCOPED_TRACE(s.what);
-    ASSERT_TRUE(menuPick(t, "Alt-W", "Toggle Video Mode", s.letter)) << t.dump();
+    if (s.letter) {
+      ASSERT_TRUE(menuPick(t, "Alt-W", "Toggle Video Mode", s.letter)) << t.dump();
+    } else {
+      t.click(40, kDesktopTop);
+    }
     EXPECT_TRUE(t.waitForScreen([&](const Terminal& scr) {
       return !scr.screenContains("Toggle Video Mode") && s.after(scr);
     })) << t.dump();
