@@ -36,7 +36,15 @@ bool startWithWindows(Terminal& t, int count) {
 
 TEST(Windows, NumbersOneToNineThenNoneAltDigitSelectsAndFreedNumbersReturn) {
   Terminal t(quietStart());
-  ASSERT_TRUE(startWithWindows(t, 11)) << t.dump();
+  ASSERT_TRUE(startWithWindows(t, 10)) << t.dump();
+  // The eleventh looks like the tenth but for the text typed into the tenth.
+  typeText(t, "tenth");
+  ASSERT_TRUE(t.waitForText("tenth")) << t.dump();
+  ASSERT_TRUE(newWindow(t)) << t.dump();
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return !s.screenContains("tenth") && cornerAt(s, 0, kDesktopTop) &&
+           numberOnRow(s, kDesktopTop).empty();
+  })) << t.dump();
 
   t.key("Alt-3");
   EXPECT_TRUE(t.waitForScreen([](const Terminal& s) { return frontNumberIs(s, "3"); }))
