@@ -193,5 +193,44 @@ TEST(Files, AltXAsksWhetherToSaveAModifiedWindow) {
   }
 }
 
+struct CloseAllCase {
+  const char* answer;
+  bool closed;
+};
+
+TEST(Files, CloseAllStopsAtACancelledSaveQuestion) {
+  const CloseAllCase cases[] = {{"Esc", false}, {"n", true}};
+  for (const CloseAllCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Terminal t(startWithFile("notes.txt", "old\r\n"));
+    ASSERT_TRUE(startedUp(t)) << t.dump();
+    ASSERT_TRUE(t.waitForScreen([](const Terminal& s) { return frontNumberIs(s, "1"); }))
+        << t.dump();
+    typeText(t, "typed ");
+    ASSERT_TRUE(t.waitForScreen([](const Terminal& s) { return modifiedMarkShown(s); }));
+    ASSERT_TRUE(menuPick(t, "Alt-F", "Change Directory", "n")) << t.dump();
+    ASSERT_TRUE(t.waitForScreen([](const Terminal& s) { return frontNumberIs(s, "2"); }))
+        << t.dump();
+    ASSERT_TRUE(menuPick(t, "Alt-W", "Toggle Video Mode", "a")) << t.dump();
+    ASSERT_TRUE(t.waitForText("Save?")) << t.dump();
+    t.key(c.answer);
+    if (c.closed) {
+      EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
+        return !s.screenContains("Save?") && !cornerAt(s, 0, kDesktopTop);
+      })) << t.dump();
+    } else {
+      // Both stay, the untitled one still in front.
+      EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
+        return !s.screenContains("Save?") && frontNumberIs(s, "2");
+      })) << t.dump();
+      t.key("Alt-1");
+      EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
+        return frontNumberIs(s, "1") && modifiedMarkShown(s) && s.screenContains("typed old");
+      })) << t.dump();
+    }
+    EXPECT_EQ(readDiskFile(t.workDir() + "/notes.txt"), "old\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace xot::e2e
