@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,7 +92,7 @@ inline bool menuPick(Terminal& t, const std::string& altKey, const std::string& 
   return true;
 }
 
-// A check box whose label starts at the returned column shows its mark three columns left.
+// A check box's mark stands three columns left of its label.
 inline bool checkBoxMarked(const Terminal& t, const std::string& label) {
   auto [y, x] = t.find(label);
   return y >= 0 && x >= 3 && t.cell(x - 3, y).text != " ";

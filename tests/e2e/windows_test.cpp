@@ -24,7 +24,7 @@ bool startWithWindows(Terminal& t, int count) {
   for (int n = 2; n <= count; ++n) {
     if (!newWindow(t)) return false;
     std::string number = n <= 9 ? std::to_string(n) : "";
-    // Past nine the frontmost window shows no number; wait for the menu to close instead.
+    // Past nine the frontmost window shows no number.
     if (!t.waitForScreen([&](const Terminal& s) {
           return !s.screenContains("Change Directory") && cornerAt(s, 0, kDesktopTop) &&
                  numberOnRow(s, kDesktopTop) == number;
