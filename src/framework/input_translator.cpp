@@ -50,7 +50,7 @@ void InputTranslator::translate(const InputEvent& in, int64_t nowMs, std::deque<
       const uint8_t pressed = held & ~buttons_;
       e.what = kEvMouseDown;
       if (haveLastDown_ && pressed == lastDownButtons_ && e.mouse.where == lastDownWhere_ &&
-          nowMs - lastDownTime_ <= static_cast<int64_t>(doubleDelay) * kTickMs) {
+          nowMs - lastDownTime_ < static_cast<int64_t>(doubleDelay) * kTickMs) {
         e.mouse.eventFlags = kMeDoubleClick;
         haveLastDown_ = false;  // a third click starts over
       } else {

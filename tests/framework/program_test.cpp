@@ -35,8 +35,8 @@ TEST(InputTranslator, DoubleClicksNeedTheSameButtonAndPlaceWithinTheInterval) {
   };
   const Case cases[] = {
       {"quick", 5, kButtonLeft, 200, false, true, kButtonLeft},
-      {"at the limit", 5, kButtonLeft, 8 * 55, false, true, kButtonLeft},
-      {"too slow", 5, kButtonLeft, 8 * 55 + 1, false, false, kButtonLeft},
+      {"just inside", 5, kButtonLeft, 8 * 55 - 1, false, true, kButtonLeft},
+      {"a whole interval is too slow", 5, kButtonLeft, 8 * 55, false, false, kButtonLeft},
       {"elsewhere", 6, kButtonLeft, 100, false, false, kButtonLeft},
       {"other button", 5, kButtonRight, 100, false, false, kButtonRight},
       {"swapped buttons", 5, kButtonRight, 100, true, true, kButtonLeft},
