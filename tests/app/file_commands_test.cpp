@@ -199,5 +199,16 @@ TEST_F(FileCommandsTest, ZoomAllAndMaximizeAllOnThreeWindows) {
   EXPECT_EQ(ws[2]->getBounds(), full);
 }
 
+TEST_F(FileCommandsTest, ChangeDirectoryDialogHasAHelpButtonAndCancelChangesNothing) {
+  startEmpty();
+  std::filesystem::create_directory("sub");
+  const std::filesystem::path home = std::filesystem::current_path();
+  backend.answers = {{kKeyEsc}};
+  changeDirectory();
+  ASSERT_FALSE(backend.screens.empty());
+  EXPECT_NE(backend.screens.back().find("Help"), std::string::npos);
+  EXPECT_EQ(std::filesystem::current_path(), home);
+}
+
 }  // namespace
 }  // namespace xot
