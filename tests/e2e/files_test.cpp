@@ -133,7 +133,11 @@ TEST(Files, OpenThroughTheFileDialogByKeyboardAndMouse) {
         << t.dump();
     t.key("F3");
     ASSERT_TRUE(t.waitForText("Open a file")) << t.dump();
-    ASSERT_TRUE(t.waitForText("alpha.txt")) << t.dump();
+    // The whole dialog is drawn before anything is picked from it by its place.
+    ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
+      return s.screenContains("alpha.txt") && s.screenContains("beta.txt") &&
+             s.screenContains("Open  ") && s.screenContains("Cancel");
+    })) << t.dump();
     c.choose(t);
     const std::string path = t.workDir() + "/beta.txt";
     EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) {

@@ -73,7 +73,9 @@ TEST(Search, ReplaceAllPromptStaysClearOfTheMatch) {
     setCheckBox(t, "Prompt on replace", "Alt-P", true);
     setCheckBox(t, "Replace all", "Alt-R", true);
     t.key("Enter");
-    ASSERT_TRUE(t.waitForText("Replace This Occurence?")) << t.dump();
+    ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
+      return s.screenContains("Replace This Occurence?") && s.screenContains("Information");
+    })) << t.dump();
     int y = t.find("Replace This Occurence?").first;
     EXPECT_GT(y, c.boxTop) << t.dump();
     EXPECT_LT(y, c.boxBottom) << t.dump();
