@@ -156,6 +156,17 @@ void TextEditor::setState(uint16_t aState, bool enable) {
   if ((aState & kSfExposed) && enable) unlockUpdates();
 }
 
+// A closing editor gives up the editing commands it enabled: with no other editor to take
+// over (the last window closed) they would otherwise stay enabled. The peers are not
+// touched, since the owner may already have destroyed them.
+void TextEditor::shutDown() {
+  if (state & kSfActive) {
+    state &= ~kSfActive;
+    updateCommandStates();
+  }
+  View::shutDown();
+}
+
 bool TextEditor::valid(uint16_t command) {
   (void)command;
   return bufferValid;

@@ -25,6 +25,7 @@ class TextEditor : public View, public TextModel {
   Palette getPalette() const override;
   void handleEvent(Event& event) override;
   void setState(uint16_t aState, bool enable) override;
+  void shutDown() override;
   bool valid(uint16_t command) override;
 
   void applyUpdate() override;

@@ -64,6 +64,20 @@ TEST_F(FileCommandsTest, NumbersOneToNineThenNoneGivenBackAndReused) {
   EXPECT_EQ(windowNumberPool->size(), 9u);
 }
 
+TEST_F(FileCommandsTest, ClosingTheLastWindowDisablesTheEditingCommands) {
+  const uint16_t editing[] = {kCmSave, kCmSaveAs, kCmFind, kCmReplace, kCmSearchAgain};
+  startEmpty();
+  openEditor("a", true, false);
+  openEditor("b", true, false);
+  for (uint16_t c : editing) EXPECT_TRUE(View::commandEnabled(c)) << c;
+  // Closing one of two leaves the other editor's commands on; closing the last turns them off.
+  View::message(editors()[0], kEvCommand, kCmClose, nullptr);
+  for (uint16_t c : editing) EXPECT_TRUE(View::commandEnabled(c)) << c;
+  View::message(editors()[0], kEvCommand, kCmClose, nullptr);
+  ASSERT_TRUE(editors().empty());
+  for (uint16_t c : editing) EXPECT_FALSE(View::commandEnabled(c)) << c;
+}
+
 TEST_F(FileCommandsTest, OpeningAMissingNameCreatesAnEmptyFileNewCreatesNone) {
   startEmpty();
   std::ofstream("kept.txt") << "old text";
