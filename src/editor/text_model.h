@@ -70,7 +70,10 @@ class TextModel {
   explicit TextModel(uint16_t aBufferSize = 0);
   TextModel(const TextModel&) = delete;
   TextModel& operator=(const TextModel&) = delete;
-  virtual ~TextModel() = default;
+  // The clipboard global never outlives the editor it names.
+  virtual ~TextModel() {
+    if (clipboardEditor == this) clipboardEditor = nullptr;
+  }
 
   // ---- Queries over positions (no side effects) ----
   uint16_t physicalIndex(uint16_t p) const { return p < cursorOffset ? p : p + gapLength; }

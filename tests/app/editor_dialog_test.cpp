@@ -169,7 +169,7 @@ TEST_F(EditorDialogTest, FindAndReplaceRecordsWrittenBackUnlessCancelled) {
     backend.answers = {c.keys};
     EXPECT_EQ(editorDialog(hookFind, &find, 0), c.answer);
     EXPECT_EQ(loadSearchString(find.searchFor), c.text);
-    EXPECT_EQ(find.flags, c.flags);
+    EXPECT_EQ(uint16_t{find.flags}, c.flags);  // a copy: the record is packed
   }
   // The replace dialog: second line, then the boxes (prompt is the third).
   ReplaceDialogRecord rep{};
@@ -179,7 +179,7 @@ TEST_F(EditorDialogTest, FindAndReplaceRecordsWrittenBackUnlessCancelled) {
   EXPECT_EQ(editorDialog(hookReplace, &rep, 0), kCmOk);
   EXPECT_EQ(loadSearchString(rep.searchFor), "a");
   EXPECT_EQ(loadSearchString(rep.replaceWith), "c");
-  EXPECT_EQ(rep.flags, optPromptReplace);
+  EXPECT_EQ(uint16_t{rep.flags}, optPromptReplace);
 }
 
 TEST_F(EditorDialogTest, SaveAsDialogReturnsAFullPathUnlessCancelled) {
