@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/file_dialog.h"
 #include "framework/menu.h"
 #include "framework/status_line.h"
 #include "system/backend.h"
@@ -134,7 +135,7 @@ void takeWindowNumber();
 void returnWindowNumber(int16_t number);
 
 // ---- Start-up parameters ----
-constexpr size_t kMaxPathLength = 79;
+// File names and paths hold at most kMaxPathLength characters (framework/file_dialog.h).
 constexpr std::string_view kDefaultHomeDirectory = "C:\\XOT\\";
 constexpr std::string_view kDesktopFileBaseName = "XOTEDIT.DSK";
 constexpr std::string_view kHelpFileBaseName = "XOTHELP.HLP";
