@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "accessories/clock_view.h"
+#include "app/desktop_file.h"
 #include "app/editor_dialog.h"
 #include "app/file_commands.h"
-#include "editor/editor_stream.h"
+#include "app/option_commands.h"
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
@@ -49,27 +50,6 @@ const CommandSet kWindowCommands = {kCmClose, kCmCut,     kCmCopy,        kCmPas
 bool isPlainFile(const std::string& name) {
   return isRegularFile(name);
 }
-
-// ---- Features that arrive with later parts of the application ----
-// Each is called where its feature belongs in the start-up or the dispatch table, and does
-// nothing until the feature exists.
-// The types of every unit that has any, in the order the units are listed; the accessories'
-// come with their windows.
-void registerStreamTypes() {
-  registerEditorTypes();
-  registerHelpTypes();
-  registerViewTypes();
-}
-void retrieveDesktopFrom(const std::string& /*fileName*/) {}
-void toggleVideoMode() {}
-void openAsciiChart() {}
-void showMouseDialog() {}
-void showColorsDialog() {}
-void retrieveDesktop() {}
-void saveDesktop() {}
-void openCalendar() {}
-void openCalculator() {}
-void showReferenceHelp(uint16_t /*helpCtx*/) {}
 
 std::string centred(std::string_view line) {
   return std::string(1, kCenterMark) + std::string(line);
@@ -181,7 +161,7 @@ EditorApplication::EditorApplication(Backend& backend, const std::vector<std::st
 
   DesktopLocation desktopFile = locateDesktopFile(homeDirectory, isPlainFile);
   desktopFileName = desktopFile.name;
-  if (desktopFile.found) retrieveDesktopFrom(desktopFileName);
+  if (desktopFile.found) retrieveDesktop(desktopFileName);
   if (p.showAbout()) showAbout();
   if (!p.given) return;
   // The list is read from where it was found, so that one found in the home directory
@@ -260,10 +240,10 @@ void EditorApplication::handleEvent(Event& event) {
       showColorsDialog();
       break;
     case cmdRetrieveDesktop:
-      retrieveDesktop();
+      retrieveDesktop(desktopFileName);
       break;
     case cmdSaveDesktop:
-      saveDesktop();
+      saveDesktop(desktopFileName);
       break;
     case cmdCalendar:
       openCalendar();

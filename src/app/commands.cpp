@@ -205,6 +205,13 @@ int16_t WindowNumberPool::take() {
   return static_cast<int16_t>(value);
 }
 
+int16_t WindowNumberPool::take(int16_t wanted) {
+  auto at = std::find(items_.begin(), items_.end(), std::to_string(wanted));
+  if (wanted <= 0 || at == items_.end()) return take();
+  items_.erase(at);
+  return wanted;
+}
+
 void WindowNumberPool::giveBack(int16_t number) {
   if (number != 0) insert(std::to_string(number));
 }

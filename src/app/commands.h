@@ -117,6 +117,8 @@ class WindowNumberPool {
   bool insert(const std::string& numeral);
   // Removes and returns the lowest free number; 0 when none is left.
   int16_t take();
+  // Removes and returns wanted when it is free, else the lowest free number (0: none).
+  int16_t take(int16_t wanted);
   // Gives a window's number back; 0 (no number) is ignored.
   void giveBack(int16_t number);
   size_t size() const { return items_.size(); }

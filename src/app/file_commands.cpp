@@ -120,10 +120,11 @@ void showClipboardWindow() {
   clipboardWindow->show();
 }
 
-void closeAllWindows() {
+bool closeAllWindows() {
   Desktop* desktop = Program::desktop;
-  if (desktop == nullptr || !desktop->valid(kCmClose)) return;
+  if (desktop == nullptr || !desktop->valid(kCmClose)) return false;
   sendToAll(kCmClose);
+  return true;
 }
 
 void zoomAllWindows() {

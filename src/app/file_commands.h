@@ -26,7 +26,8 @@ void newEditor();
 void openFile(const std::string& mask);
 void changeDirectory();
 void showClipboardWindow();
-void closeAllWindows();
+// False when a window refused to close (nothing is closed then).
+bool closeAllWindows();
 void zoomAllWindows();
 void maximizeAllWindows();
 

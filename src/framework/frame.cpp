@@ -1,6 +1,9 @@
 #include "framework/frame.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/window.h"
 
@@ -32,20 +35,110 @@ Frame::Frame(StreamTag tag) : View(tag) {}
 
 Window* Frame::window() const { return dynamic_cast<Window*>(owner()); }
 
+namespace {
+
+// Connections of a cell of the lines drawn around framed subviews.
+constexpr uint8_t kUp = 1, kDown = 2, kLeft = 4, kRight = 8;
+
+uint8_t lineChar(uint8_t mask) {
+  switch (mask) {
+    case kLeft | kRight: return 0xC4;
+    case kUp | kDown: return 0xB3;
+    case kRight | kDown: return 0xDA;
+    case kLeft | kDown: return 0xBF;
+    case kRight | kUp: return 0xC0;
+    case kLeft | kUp: return 0xD9;
+    case kLeft | kRight | kDown: return 0xC2;
+    case kLeft | kRight | kUp: return 0xC1;
+    case kUp | kDown | kRight: return 0xC3;
+    case kUp | kDown | kLeft: return 0xB4;
+    case kUp | kDown | kLeft | kRight: return 0xC5;
+    case kLeft: case kRight: return 0xC4;
+    case kUp: case kDown: return 0xB3;
+    default: return ' ';
+  }
+}
+
+// Where a line from inside meets the frame: single lines joined to the double (active) or
+// single (passive) border.
+struct Joins {
+  uint8_t left, right, top, bottom;
+};
+constexpr Joins kDoubleJoins{0xC7, 0xB6, 0xD1, 0xCF};
+constexpr Joins kSingleJoins{0xC3, 0xB4, 0xC2, 0xC1};
+
+// A line of cells around every visible framed subview of the window, as connection masks
+// over the frame's extent (row-major).
+std::vector<uint8_t> framedLines(const Window* w, Point size) {
+  std::vector<uint8_t> mask;
+  if (w == nullptr) return mask;
+  auto at = [&](int x, int y) -> uint8_t* {
+    if (x < 0 || y < 0 || x >= size.x || y >= size.y) return nullptr;
+    if (mask.empty()) mask.assign(static_cast<size_t>(size.x * size.y), 0);
+    return &mask[static_cast<size_t>(y * size.x + x)];
+  };
+  for (View* p = w->first(); p != nullptr; p = p->nextView()) {
+    if (!(p->options & kOfFramed) || !(p->state & kSfVisible)) continue;
+    const Rect r = p->getBounds();
+    const int x0 = r.a.x - 1, x1 = r.b.x, y0 = r.a.y - 1, y1 = r.b.y;
+    for (int y : {y0, y1})
+      for (int x = x0; x <= x1; ++x)
+        if (uint8_t* m = at(x, y)) *m |= (x > x0 ? kLeft : 0) | (x < x1 ? kRight : 0);
+    for (int x : {x0, x1})
+      for (int y = y0; y <= y1; ++y)
+        if (uint8_t* m = at(x, y)) *m |= (y > y0 ? kUp : 0) | (y < y1 ? kDown : 0);
+  }
+  return mask;
+}
+
+// The part of the top row a title may take: between the close icon and the number or the
+// zoom icon, whichever comes first. [first, last) in frame columns.
+std::pair<int, int> titleRoom(const Window& w, int width) {
+  int first = 1;
+  int last = width - 1;
+  if (w.flags & kWfClose) first = kCloseIconX + 3;
+  if (w.flags & kWfZoom) last = width - 5;
+  if (w.number > 0) {
+    const int right = (w.flags & kWfZoom) ? width - 7 : width - 3;
+    last = std::min(last, right - static_cast<int>(std::to_string(w.number).size()) + 1);
+  }
+  return {first, std::max(first, last)};
+}
+
+// The title cut to n characters keeping its end, where a file's name is; the cut is marked.
+std::string keepEnd(const std::string& title, int n) {
+  if (n <= 0) return {};
+  if (static_cast<int>(title.size()) <= n) return title;
+  if (n <= 3) return title.substr(title.size() - static_cast<size_t>(n));
+  size_t from = title.size() - static_cast<size_t>(n - 3);
+  // Never start inside a UTF-8 sequence.
+  while (from < title.size() && (static_cast<uint8_t>(title[from]) & 0xC0) == 0x80) ++from;
+  return "..." + title.substr(from);
+}
+
+}  // namespace
+
 void Frame::draw() {
   Window* w = window();
   const int width = size.x;
   const bool active = (state & kSfActive) && !(state & kSfDragging);
   const Lines& ln = active ? kDouble : kSingle;
+  const Joins& joins = active ? kDoubleJoins : kSingleJoins;
   const uint8_t color = mapColor((state & kSfActive) ? kFrameActive : kFramePassive);
   const uint8_t interior = mapColor(kFramePassive);
   const uint8_t icons = mapColor(kFrameIcons);
   const uint8_t flags = w != nullptr ? w->flags : 0;
+  const std::vector<uint8_t> lines = framedLines(w, size);
+  auto maskAt = [&](int x, int y) -> uint8_t {
+    return lines.empty() ? 0 : lines[static_cast<size_t>(y * width + x)];
+  };
 
   DrawBuffer b;
   b.moveChar(0, ln.h, color, width);
   b.putChar(0, ln.tl);
   b.putChar(width - 1, ln.tr);
+  for (int x = 1; x < width - 1; ++x)
+    if (maskAt(x, 0) & kDown) b.putChar(x, joins.top);
   if (w != nullptr) {
     int16_t number = w->number;
     int right = (flags & kWfZoom) ? width - 7 : width - 3;
@@ -53,14 +146,14 @@ void Frame::draw() {
       std::string digits = std::to_string(number);
       b.moveStr(right - static_cast<int>(digits.size()) + 1, digits, color);
     }
-    int room = width - 16;
-    if (room > 0) {
-      std::string t = w->getTitle(room);
-      if (static_cast<int>(t.size()) > room) t.resize(room);
-      if (!t.empty()) {
-        t = " " + t + " ";
-        b.moveStr((width - static_cast<int>(t.size())) / 2, t, color);
-      }
+    const auto [first, last] = titleRoom(*w, width);
+    const int room = last - first - 2;  // a blank on each side of the title
+    std::string t = keepEnd(w->getTitle(room), room);
+    if (!t.empty()) {
+      t = " " + t + " ";
+      const int len = static_cast<int>(t.size());
+      const int x = std::clamp((width - len) / 2, first, last - len);
+      b.moveStr(x, t, color);
     }
     if (active && (flags & kWfClose)) {
       b.moveStr(kCloseIconX, "[ ]", icons);
@@ -75,16 +168,30 @@ void Frame::draw() {
   }
   writeLine(0, 0, width, 1, b);
 
-  b.moveChar(0, ' ', interior, width);
-  b.putChar(0, ln.v);
-  b.putChar(width - 1, ln.v);
-  b.putAttribute(0, color);
-  b.putAttribute(width - 1, color);
-  writeLine(0, 1, width, size.y - 2, b);
+  for (int y = 1; y < size.y - 1; ++y) {
+    b.moveChar(0, ' ', interior, width);
+    b.putChar(0, (maskAt(0, y) & kRight) ? joins.left : ln.v);
+    b.putChar(width - 1, (maskAt(width - 1, y) & kLeft) ? joins.right : ln.v);
+    b.putAttribute(0, color);
+    b.putAttribute(width - 1, color);
+    for (int x = 1; x < width - 1; ++x) {
+      if (const uint8_t m = maskAt(x, y)) {
+        b.putChar(x, lineChar(m));
+        b.putAttribute(x, color);
+      }
+    }
+    // Rows without lines are all alike: write them together.
+    int rows = 1;
+    if (lines.empty()) rows = size.y - 2;
+    writeLine(0, y, width, rows, b);
+    y += rows - 1;
+  }
 
   b.moveChar(0, ln.h, color, width);
   b.putChar(0, ln.bl);
   b.putChar(width - 1, ln.br);
+  for (int x = 1; x < width - 1; ++x)
+    if (maskAt(x, size.y - 1) & kUp) b.putChar(x, joins.bottom);
   if (active && (flags & kWfGrow)) {
     b.putChar(width - 2, kSingle.h);
     b.putChar(width - 1, kSingle.br);

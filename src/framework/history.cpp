@@ -100,8 +100,7 @@ void storeHistory(ObjectStream& s) {
 }
 
 bool loadHistory(ObjectStream& s) {
-  clearHistory();
-  uint16_t used = s.readU16();
+  const uint16_t used = s.readU16();
   if (!s.ok()) return false;
   if (used > kHistorySize) {
     s.setError(StreamError::badReference, used);
@@ -112,7 +111,9 @@ bool loadHistory(ObjectStream& s) {
   block[1] = static_cast<uint8_t>(used >> 8);
   s.read(block.data() + 2, used);
   if (!s.ok()) return false;
+  const std::vector<uint8_t> before = historyBlock();
   if (!setHistoryBlock(block)) {
+    setHistoryBlock(before);
     s.setError(StreamError::badReference, used);
     return false;
   }

@@ -32,8 +32,8 @@ std::vector<uint8_t> historyBlock();
 bool setHistoryBlock(std::span<const uint8_t> bytes);
 
 // The whole block in its serialised form to and from a stream (the desktop file). A load
-// that fails on the stream or meets a damaged block leaves the history empty; a damaged
-// block is reported as the stream's badReference error.
+// that fails on the stream or meets a damaged block leaves the history as it was; a
+// damaged block is reported as the stream's badReference error.
 void storeHistory(ObjectStream& s);
 bool loadHistory(ObjectStream& s);
 

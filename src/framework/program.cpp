@@ -34,6 +34,7 @@ Program::Program(Backend& backend)
   buffer = &screen_;
   screenKind = static_cast<int>(backend.screenKind());
   screenMode = backend.height() >= 43 ? kSmFont8x8 : 0;
+  followHeight(backend.height());
   state = kSfVisible | kSfSelected | kSfFocused | kSfModal | kSfExposed;
   options = 0;
 }
@@ -251,18 +252,38 @@ void Program::resizeToBackend() {
   const int h = backend_.height();
   screenKind = static_cast<int>(backend_.screenKind());
   screenMode = static_cast<uint16_t>((screenMode & ~kSmFont8x8) | (h >= 43 ? kSmFont8x8 : 0));
+  followHeight(h);
   if (w == size.x && h == size.y) return;
   screen_.resize(w, h);
   changeBounds(Rect(0, 0, w, h));
   redrawAll();
 }
 
+void Program::followHeight(int rows) {
+  // On a taller screen the characters are flatter: a narrower shadow looks the same.
+  shadowSize = {rows > 25 ? 1 : 2, 1};
+}
+
 bool Program::setScreenMode(uint16_t mode) {
   const int rows = (mode & kSmFont8x8) ? 50 : 25;
+  const int before = backend_.height();
+  if (rows == before) return true;
   if (!backend_.requestRows(rows)) return false;
-  screenMode = mode;
+  // The terminal answers with a resize (SIGWINCH) or not at all; input arriving meanwhile
+  // is kept for later.
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + milliseconds(kResizeWaitMs);
+  while (backend_.height() == before) {
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    if (left <= 0) break;
+    std::vector<InputEvent> input;
+    const bool resized = backend_.waitInput(static_cast<int>(left), input);
+    const int64_t now = clock();
+    for (const InputEvent& in : input) translator_.translate(in, now, queue_);
+    if (resized) break;
+  }
+  if (backend_.height() == before) return false;
   resizeToBackend();
-  screenMode = mode;
   redrawAll();
   return true;
 }

@@ -58,8 +58,10 @@ class Program : public Group {
   // The screen: redraws everything and sends it.
   void present();
   void redrawAll();
-  // Switches between 25 and 43/50 lines (kSmFont8x8); false when the device refused.
+  // Asks the device for 50 lines (kSmFont8x8) or 25 and follows the size it then has; false
+  // when it refused or did not change its size within kResizeWaitMs.
   bool setScreenMode(uint16_t mode);
+  static constexpr int kResizeWaitMs = 500;
   bool canShowMoreLines() const;
 
   // Checks a new view: destroys it and answers null when memory is low (reporting it with
@@ -87,6 +89,8 @@ class Program : public Group {
  private:
   void fetchInput(int timeoutMs);
   void resizeToBackend();
+  // The shadow width follows the screen height.
+  static void followHeight(int rows);
   void dosShell();
   void typePaste(const std::string& text);
   int waitTimeout();

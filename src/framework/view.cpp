@@ -23,7 +23,6 @@ uint8_t curShiftState = 0;
 View* theTopView = nullptr;
 
 constexpr uint8_t kShadowAttr = 0x08;
-constexpr Point kShadowSize{2, 1};
 
 // A run of cells on one row, in the coordinates of the view being walked: the cell shown at
 // column x is src[x - base].
@@ -67,11 +66,11 @@ void walkSiblings(const View* s, const View* target, Run run, Sink& sink) {
     if ((s->state & kSfShadow) && !run.shadow) {
       int sx0 = 0, sx1 = 0;
       if (run.y == r.b.y) {
-        sx0 = r.a.x + kShadowSize.x;
-        sx1 = r.b.x + kShadowSize.x;
-      } else if (run.y >= r.a.y + kShadowSize.y && run.y < r.b.y) {
+        sx0 = r.a.x + View::shadowSize.x;
+        sx1 = r.b.x + View::shadowSize.x;
+      } else if (run.y >= r.a.y + View::shadowSize.y && run.y < r.b.y) {
         sx0 = r.b.x;
-        sx1 = r.b.x + kShadowSize.x;
+        sx1 = r.b.x + View::shadowSize.x;
       }
       if (sx0 < sx1 && run.x0 < sx1 && run.x1 > sx0) {
         if (run.x0 < sx0) {
@@ -154,7 +153,7 @@ bool reaches(const View* v, int y, int x0, int x1, Point* where = nullptr) {
 Rect shadowedBounds(const View* v) {
   Rect r = v->getBounds();
   if (v->state & kSfShadow) {
-    r.b += kShadowSize;
+    r.b += View::shadowSize;
   }
   return r;
 }
@@ -163,6 +162,7 @@ Rect shadowedBounds(const View* v) {
 
 bool View::commandSetChanged = false;
 CursorState View::screenCursor;
+Point View::shadowSize{2, 1};
 
 View::View(const Rect& bounds) : origin(bounds.a), size(bounds.b - bounds.a) {}
 

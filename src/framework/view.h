@@ -144,6 +144,8 @@ class View : public Streamable {
 
   // Where the terminal cursor goes: the last resetCursor of the focused chain decides.
   static CursorState screenCursor;
+  // The width and height of the shadow of views in kSfShadow state.
+  static Point shadowSize;
 
   // ---- Links ----
   View* nextView() const;  // next in the owner's z-order, null after the last

@@ -42,7 +42,8 @@ class Backend {
   // Forgets what the device shows, so the next present sends every cell.
   virtual void invalidate() = 0;
 
-  // Asks the device for another number of rows (25 or 50). False when it cannot.
+  // Asks the device for another number of rows (25 or 50); the new size, if the device
+  // agrees, is reported later by waitInput. False when the request cannot even be made.
   virtual bool requestRows(int rows) = 0;
   // Whether the device may show 43/50 rows at all (asked once, at start-up).
   virtual bool canChangeRows() const { return true; }

@@ -353,19 +353,10 @@ void TerminalBackend::present(const ScreenBuffer& screen, const CursorState& cur
 
 bool TerminalBackend::requestRows(int rows) {
   if (rows <= 0) return false;
-  updateSize();
-  if (rows == height_) return true;
+  // XTWINOPS 8: resize the text area to rows x columns. A terminal that does it reports
+  // the new size through SIGWINCH; many refuse in silence.
   writeAll(outFd_, "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(width_) + "t");
-  // Give the terminal a moment to answer; most do at once, many refuse silently.
-  for (int i = 0; i < 15; ++i) {
-    ::poll(nullptr, 0, 20);
-    updateSize();
-    if (height_ == rows) {
-      wake(kWakeResize);
-      return true;
-    }
-  }
-  return false;
+  return true;
 }
 
 void TerminalBackend::suspend() {

@@ -60,6 +60,12 @@ TEST_F(AsciiChartTest, Layout) {
   EXPECT_EQ(info->charCode, 0);
 }
 
+TEST_F(AsciiChartTest, TheFrameDrawsALineBetweenTheGridAndTheInformationLine) {
+  root.redraw();
+  EXPECT_EQ(root.row(9).substr(0, 34), "\xC7" + std::string(32, '\xC4') + "\xB6");
+  EXPECT_EQ(root.row(0).find(" ASCII Chart "), 10u) << "the whole title, centred";
+}
+
 TEST_F(AsciiChartTest, GridShowsEveryCodeAsItself) {
   root.redraw();
   for (int y = 0; y < 8; ++y) {

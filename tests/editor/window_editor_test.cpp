@@ -86,7 +86,8 @@ TEST_F(EditorWindowTest, SaveAsRetitlesTheFrame) {
   e.message.command = kCmSaveAs;
   w->handleEvent(e);
   EXPECT_EQ(e.what, kEvNothing);
-  EXPECT_NE(root.text(1, 0, 40).find("/tmp/xot-files"), std::string::npos);
+  // A long path keeps its end, the file's name, when it does not fit.
+  EXPECT_NE(root.row(1).find("t.txt "), std::string::npos) << root.row(1);
   EXPECT_EQ(test::readBytes(dir / "t.txt"), "x");
 }
 

@@ -108,12 +108,14 @@ TEST_F(HistoryStore, StreamRoundTripAndDamage) {
       {"record past the count", {3, 0, 10, 7, 'f'}},
       {"empty stream", {}},
   };
+  // A damaged block changes nothing: the lists stay as they were.
+  clearHistory();
+  historyAdd(1, "before");
   for (const auto& d : damaged) {
-    historyAdd(1, "before");
     MemoryStream bad(d.bytes);
     EXPECT_FALSE(loadHistory(bad)) << d.name;
     EXPECT_FALSE(bad.ok()) << d.name;
-    EXPECT_EQ(historyCount(1), 0) << d.name;
+    EXPECT_EQ(list(1), (std::vector<std::string>{"before"})) << d.name;
   }
 }
 

@@ -190,12 +190,12 @@ TEST_F(PtyTest, SuspendGivesTheTerminalBackAndResumeTakesIt) {
   EXPECT_TRUE(backend->waitInput(5000, out)) << "the caller is told to draw everything";
 }
 
-TEST_F(PtyTest, RequestRowsAsksTheTerminalAndChecksTheAnswer) {
+TEST_F(PtyTest, RequestRowsAsksTheTerminalAndTheAnswerArrivesAsAResize) {
   auto backend = TerminalBackend::create(slave, slave);
   ASSERT_NE(backend, nullptr);
-  EXPECT_TRUE(backend->requestRows(25)) << "already so: nothing to ask";
 
-  // A terminal that does what it is asked.
+  // A terminal that does what it is asked: it resizes, and the kernel signals SIGWINCH to
+  // the terminal's foreground process (raised here, as this test is not one).
   std::thread terminal([this] {
     readUntil("\x1b[8;50;80t");
     winsize ws{};
@@ -206,12 +206,16 @@ TEST_F(PtyTest, RequestRowsAsksTheTerminalAndChecksTheAnswer) {
   EXPECT_TRUE(backend->requestRows(50));
   terminal.join();
   EXPECT_NE(received.find("\x1b[8;50;80t"), std::string::npos);
-  EXPECT_EQ(backend->height(), 50);
+  ::raise(SIGWINCH);
   std::vector<InputEvent> out;
-  EXPECT_TRUE(backend->waitInput(0, out));
+  EXPECT_TRUE(backend->waitInput(5000, out)) << "the resize is reported";
+  EXPECT_EQ(backend->height(), 50);
 
-  // One that ignores the request.
-  EXPECT_FALSE(backend->requestRows(25));
+  // One that ignores the request: it is sent, and no resize follows.
+  received.clear();
+  EXPECT_TRUE(backend->requestRows(25));
+  EXPECT_NE(readUntil("\x1b[8;25;80t").find("\x1b[8;25;80t"), std::string::npos);
+  EXPECT_FALSE(backend->waitInput(50, out));
   EXPECT_EQ(backend->height(), 50);
 }
 
