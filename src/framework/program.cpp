@@ -78,6 +78,9 @@ View* Program::initStatusLine(const Rect&) { return nullptr; }
 void Program::run() {
   initViews();
   redrawAll();
+  // The idle step draws what it keeps up to date (the clock, the status line's hints), so
+  // that the first frame is complete in one write.
+  idle();
   present();
   execute();
 }
