@@ -136,7 +136,8 @@ std::vector<StatusLineDef> statusDefinitions() {
   };
   return {
       {0, 999, full},
-      {1000, 65280, {{"~F1~ Help", kKeyF1, cmdHelp}}},
+      // F10 stays bound, unseen, so that the menus are reached from accessories too.
+      {1000, 65280, {{"~F1~ Help", kKeyF1, cmdHelp}, {"", kKeyF10, kCmMenu}}},
       {65280, 65535, full},
   };
 }
