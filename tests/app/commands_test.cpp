@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include "framework/event.h"
@@ -72,7 +74,13 @@ TEST(StatusLine, DefinitionChosenByContext) {
   };
   for (const Case& c : cases) {
     const StatusLineDef& def = statusDefinitionFor(c.ctx);
-    ASSERT_EQ(def.items.size(), c.items) << "context " << c.ctx;
+    // Items shown; a hidden F10 binding keeps the menus reachable where only F1 shows.
+    const auto shown = static_cast<size_t>(std::count_if(
+        def.items.begin(), def.items.end(), [](const StatusItem& i) { return !i.text.empty(); }));
+    ASSERT_EQ(shown, c.items) << "context " << c.ctx;
+    EXPECT_TRUE(std::any_of(def.items.begin(), def.items.end(),
+                            [](const StatusItem& i) { return i.keyCode == kKeyF10; }))
+        << "context " << c.ctx;
     EXPECT_EQ(def.items[0].text, "~F1~ Help");
     EXPECT_EQ(def.items[0].keyCode, kKeyF1);
     EXPECT_EQ(def.items[0].command, cmdHelp);
