@@ -112,7 +112,7 @@ Dialog* makeAboutBox() {
 }
 
 void showAbout() {
-  if (Program::application) Program::application->executeDialog(makeAboutBox(), nullptr);
+  if (Program::application) Program::application->executeDialog(makeAboutBox());
 }
 
 // ---- The application ----

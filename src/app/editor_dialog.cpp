@@ -44,24 +44,37 @@ void addOkCancel(Dialog* d, int okX, int cancelX, int y) {
   d->insert(new Button(Rect(cancelX, y, cancelX + 10, y + 2), "Cancel", kCmCancel, kBfNormal));
 }
 
-uint16_t execute(Dialog* d, void* data) {
+template <class Typed, class Record>
+uint16_t execute(Typed d, Record& data) {
   if (Program::application == nullptr) {
-    View::destroy(d);
+    View::destroy(d.view);
     return kCmCancel;
   }
   return Program::application->executeDialog(d, data);
+}
+
+// The dialogs with the records they edit.
+DialogFor<FindDialogRecord> findDialog() {
+  return {createFindDialog()};
+}
+DialogFor<ReplaceDialogRecord> replaceDialog() {
+  return {createReplaceDialog()};
+}
+using FileNameRecord = uint8_t[kMaxPathLength + 1];
+DialogFor<FileNameRecord> fileDialog(std::string_view wildcard, std::string_view title,
+                                     uint16_t options, uint8_t historyId) {
+  return {new FileDialog(wildcard, title, "~N~ame", options, historyId)};
 }
 
 // Runs the standard file dialog modally on name (at most 79 characters); on acceptance
 // name becomes the chosen full path.
 uint16_t executeFileDialog(std::string_view wildcard, std::string_view title, uint16_t options,
                            uint8_t historyId, std::string& name) {
-  uint8_t rec[kMaxPathLength + 1] = {};
+  FileNameRecord rec = {};
   const size_t len = std::min<size_t>(name.size(), kMaxPathLength);
   rec[0] = static_cast<uint8_t>(len);
   std::memcpy(rec + 1, name.data(), len);
-  auto* d = new FileDialog(wildcard, title, "~N~ame", options, historyId);
-  const uint16_t result = execute(d, rec);
+  const uint16_t result = execute(fileDialog(wildcard, title, options, historyId), rec);
   if (result != kCmCancel) name.assign(reinterpret_cast<const char*>(rec + 1), rec[0]);
   return result;
 }
@@ -124,11 +137,13 @@ uint16_t editorDialog(uint16_t code, void* info, uint32_t value) {
                                *static_cast<std::string*>(info));
     }
     case hookFind:
-      return info != nullptr ? execute(createFindDialog(), info) : kCmCancel;
+      return info != nullptr ? execute(findDialog(), *static_cast<FindDialogRecord*>(info))
+                             : kCmCancel;
     case hookNotFound:
       return messageBox(kNotFoundText, kMfError | kMfOKButton);
     case hookReplace:
-      return info != nullptr ? execute(createReplaceDialog(), info) : kCmCancel;
+      return info != nullptr ? execute(replaceDialog(), *static_cast<ReplaceDialogRecord*>(info))
+                             : kCmCancel;
     case hookReplacePrompt: {
       const Point cursor{static_cast<int16_t>(value & 0xFFFF), static_cast<int16_t>(value >> 16)};
       return messageBoxRect(replacePromptRect(cursor), kReplacePromptText,

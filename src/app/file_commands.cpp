@@ -111,7 +111,7 @@ void changeDirectory() {
   if (Program::application == nullptr) return;
   auto* d = new ChDirDialog(kCdHelpButton, kFileNameHistory);
   d->helpCtx = ctxChangeDirectoryDialog;
-  Program::application->executeDialog(d, nullptr);
+  Program::application->executeDialog(d);
 }
 
 void showClipboardWindow() {

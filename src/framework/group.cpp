@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
+
+#include "framework/memory.h"
 
 namespace xot {
 
@@ -49,7 +52,9 @@ void Group::draw() {
   for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)->drawView();
 }
 
-void Group::redraw() { draw(); }
+void Group::redraw() {
+  draw();
+}
 
 void Group::redrawArea(const Rect& r) {
   auto list = subviews(*this);
@@ -62,7 +67,9 @@ void Group::redrawArea(const Rect& r) {
   }
 }
 
-void Group::lock() { ++lockFlag_; }
+void Group::lock() {
+  ++lockFlag_;
+}
 
 void Group::unlock() {
   if (lockFlag_ > 0 && --lockFlag_ == 0) drawView();
@@ -119,14 +126,24 @@ void Group::eventError(Event& event) {
   if (owner_ != nullptr) owner_->eventError(event);
 }
 
+void Group::handleEventGuarded(Event& event) {
+  try {
+    handleEvent(event);
+    if (event.what != kEvNothing) eventError(event);
+  } catch (const std::bad_alloc&) {
+    // What the event asked for could not be done; what it freed on the way out lets the
+    // report show, and the loop goes on.
+    reportOutOfMemory();
+  }
+}
+
 uint16_t Group::execute() {
   do {
     endState = 0;
     do {
       Event event;
       getEvent(event);
-      handleEvent(event);
-      if (event.what != kEvNothing) eventError(event);
+      handleEventGuarded(event);
     } while (endState == 0);
   } while (!valid(endState));
   return endState;
@@ -246,7 +263,9 @@ void Group::setData(const void* rec) {
 
 // ---- The list of subviews ----
 
-void Group::insert(View* p) { insertBefore(p, first()); }
+void Group::insert(View* p) {
+  insertBefore(p, first());
+}
 
 void Group::insertBefore(View* p, View* target) {
   if (p == nullptr || p->owner_ != nullptr || (target != nullptr && target->owner_ != this)) {
@@ -300,7 +319,9 @@ void Group::remove(View* p) {
   if (saveState & kSfVisible) p->state |= kSfVisible;
 }
 
-View* Group::first() const { return last != nullptr ? last->next : nullptr; }
+View* Group::first() const {
+  return last != nullptr ? last->next : nullptr;
+}
 
 View* Group::at(int index) const {
   for (View* p = first(); p != nullptr; p = p->nextView(), --index) {
@@ -345,9 +366,8 @@ void Group::setCurrent(View* p, SelectMode mode) {
 }
 
 void Group::resetCurrent() {
-  setCurrent(firstThat([](View* p) {
-    return (p->state & kSfVisible) && (p->options & kOfSelectable);
-  }));
+  setCurrent(
+      firstThat([](View* p) { return (p->state & kSfVisible) && (p->options & kOfSelectable); }));
 }
 
 namespace {

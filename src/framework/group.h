@@ -20,9 +20,9 @@ class Group : public View {
   // visible view containing the point; broadcasts to every subview.
   void handleEvent(Event& event) override;
   void setState(uint16_t aState, bool enable) override;
-  bool valid(uint16_t command) override;  // every subview valid
+  bool valid(uint16_t command) override;           // every subview valid
   void changeBounds(const Rect& bounds) override;  // subviews follow their grow modes
-  uint16_t getHelpCtx() override;  // the current view's when non-zero, else our own
+  uint16_t getHelpCtx() override;                  // the current view's when non-zero, else our own
   void endModal(uint16_t command) override;
   uint16_t execute() override;  // event loop until endModal; returns its command
   void awaken() override;
@@ -48,8 +48,8 @@ class Group : public View {
   // Runs p modally (inserting it for the time if it has no owner); returns its end command.
   uint16_t execView(View* p);
 
-  View* first() const;  // frontmost subview
-  View* at(int index) const;  // 0-based z-order index from the front
+  View* first() const;               // frontmost subview
+  View* at(int index) const;         // 0-based z-order index from the front
   int indexOf(const View* p) const;  // 1-based from the front... and 0 when absent
   View* firstThat(const std::function<bool(View*)>& test) const;
   void forEach(const std::function<void(View*)>& action);  // back to front, safe if action removes
@@ -68,13 +68,16 @@ class Group : public View {
   void unlock();
   bool locked() const { return lockFlag_ > 0; }
   void eventError(Event& event);
+  // handleEvent, then eventError for an event nobody took. An allocation that fails for
+  // good on the way is reported as out of memory and the event dropped: never fatal.
+  void handleEventGuarded(Event& event);
 
   // Set on the root group (the application, or an off-screen test root): where the whole
   // tree draws. Views whose root has no buffer draw nothing.
   ScreenBuffer* buffer = nullptr;
   View* last = nullptr;  // the backmost subview; last->next is the frontmost
   uint16_t endState = 0;
-  uint8_t phase = 0;     // 0 focused, 1 pre-process, 2 post-process (during handleEvent)
+  uint8_t phase = 0;  // 0 focused, 1 pre-process, 2 post-process (during handleEvent)
 
  protected:
   View* current_ = nullptr;

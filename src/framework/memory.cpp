@@ -13,6 +13,8 @@ struct MemoryState {
   size_t reserveSize = 0;
   bool reserveUsed = false;
   bool simulatedLow = false;
+  std::function<void()> report;
+  bool reporting = false;
 };
 
 MemoryState& state() {
@@ -66,6 +68,28 @@ bool restoreReserve() {
 
 void setSimulatedLowMemory(bool low) {
   state().simulatedLow = low;
+}
+
+void setOutOfMemoryReport(std::function<void()> report) {
+  state().report = std::move(report);
+}
+
+void reportOutOfMemory() {
+  MemoryState& s = state();
+  if (s.reporting) return;
+  s.reporting = true;
+  try {
+    if (s.report) s.report();
+  } catch (const std::bad_alloc&) {
+    // Not even the message fits: the operation has already been given up, which is all
+    // the report could have said.
+  }
+  s.reporting = false;
+  restoreReserve();
+}
+
+bool reportingOutOfMemory() {
+  return state().reporting;
 }
 
 std::unique_ptr<uint8_t[]> allocateKeepingReserve(size_t n) {

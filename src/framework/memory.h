@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,14 @@ bool lowMemory();
 bool restoreReserve();
 // Test hook: real allocations here practically never fail, so tests make memory low.
 void setSimulatedLowMemory(bool low);
+
+// The out-of-memory report (the application shows its message box). It never recurses: a
+// report asked for while one runs, or one that runs out of memory itself, ends quietly;
+// while it runs, new views are not refused for low memory (its own box must show). After
+// it the reserve is set aside again if memory allows. Low memory is never fatal.
+void setOutOfMemoryReport(std::function<void()> report);
+void reportOutOfMemory();
+bool reportingOutOfMemory();
 
 // A heap block that must leave the safety reserve untouched: null while memory is low.
 std::unique_ptr<uint8_t[]> allocateKeepingReserve(size_t n);

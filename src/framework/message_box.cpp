@@ -68,7 +68,7 @@ uint16_t messageBoxRect(const Rect& rect, std::string_view text, uint16_t flags)
   if (first != nullptr) first->select();
   // The application's way checks memory first; an explicit host runs the box itself.
   if (host == nullptr && Program::application != nullptr)
-    return Program::application->executeDialog(dialog, nullptr);
+    return Program::application->executeDialog(dialog);
   uint16_t result = owner->execView(dialog);
   View::destroy(dialog);
   return result;

@@ -1,6 +1,7 @@
 #include "framework/program.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 
 #include "framework/desktop.h"
@@ -30,6 +31,7 @@ int64_t steadyMs() {
 Program::Program(Backend& backend)
     : Group(Rect(0, 0, backend.width(), backend.height())), clock(steadyMs), backend_(backend) {
   application = this;
+  setOutOfMemoryReport([this] { outOfMemory(); });
   screen_.resize(backend.width(), backend.height());
   buffer = &screen_;
   screenKind = static_cast<int>(backend.screenKind());
@@ -46,7 +48,10 @@ Program::~Program() {
   desktop = nullptr;
   menuBar = nullptr;
   statusLine = nullptr;
-  if (application == this) application = nullptr;
+  if (application == this) {
+    application = nullptr;
+    setOutOfMemoryReport(nullptr);
+  }
 }
 
 void Program::shutDown() {
@@ -71,9 +76,13 @@ Desktop* Program::initDesktop(const Rect& r) {
   return new Desktop(Rect(r.a.x, r.a.y + 1, r.b.x, r.b.y - 1));
 }
 
-View* Program::initMenuBar(const Rect&) { return nullptr; }
+View* Program::initMenuBar(const Rect&) {
+  return nullptr;
+}
 
-View* Program::initStatusLine(const Rect&) { return nullptr; }
+View* Program::initStatusLine(const Rect&) {
+  return nullptr;
+}
 
 void Program::run() {
   initViews();
@@ -92,8 +101,7 @@ bool Program::step() {
     Event event;
     getEvent(event);
     if (event.what == kEvNothing) continue;
-    handleEvent(event);
-    if (event.what != kEvNothing) eventError(event);
+    handleEventGuarded(event);
     if (endState != 0) {
       if (valid(endState)) {
         quit_ = endState == kCmQuit;
@@ -154,14 +162,16 @@ void Program::getEvent(Event& event) {
   if (event.what == kEvKeyDown) setShiftState(event.keyDown.shiftState);
   if (event.what & (kEvMouse | kEvMouseWheel)) setShiftState(event.mouse.shiftState);
   if (statusLine != nullptr &&
-      (event.what == kEvKeyDown ||
-       (event.what == kEvMouseDown &&
-        firstThat([&](View* p) { return p->containsMouse(event); }) == statusLine))) {
+      (event.what == kEvKeyDown || (event.what == kEvMouseDown && firstThat([&](View* p) {
+                                                                    return p->containsMouse(event);
+                                                                  }) == statusLine))) {
     statusLine->handleEvent(event);
   }
 }
 
-void Program::putEvent(const Event& event) { pending_ = event; }
+void Program::putEvent(const Event& event) {
+  pending_ = event;
+}
 
 bool Program::eventAvail() {
   if (queue_.empty() && pending_.what == kEvNothing) fetchInput(0);
@@ -231,6 +241,8 @@ void Program::typePaste(const std::string& text) {
 }
 
 void Program::idle() {
+  // Memory freed since it ran low (a window closed) makes the reserve whole again.
+  if (lowMemory()) restoreReserve();
   if (statusLine != nullptr) statusLine->update();
   if (commandSetChanged) {
     message(this, kEvBroadcast, kCmCommandSetChanged, nullptr);
@@ -291,7 +303,9 @@ bool Program::setScreenMode(uint16_t mode) {
   return true;
 }
 
-bool Program::canShowMoreLines() const { return backend_.canChangeRows(); }
+bool Program::canShowMoreLines() const {
+  return backend_.canChangeRows();
+}
 
 void Program::dosShell() {
   runCommandProcessor(
@@ -308,9 +322,9 @@ void Program::dosShell() {
 
 View* Program::validView(View* p) {
   if (p == nullptr) return nullptr;
-  if (lowMemory()) {
+  if (lowMemory() && !reportingOutOfMemory()) {
     destroy(p);
-    outOfMemory();
+    reportOutOfMemory();
     return nullptr;
   }
   if (!p->valid(kCmValid)) {
@@ -330,7 +344,16 @@ Window* Program::insertWindow(Window* w) {
   return w;
 }
 
-uint16_t Program::executeDialog(View* dialog, void* data) {
+uint16_t Program::executeDialog(View* dialog) {
+  return executeDialog(dialog, nullptr, 0);
+}
+
+uint16_t Program::executeDialog(View* dialog, void* data, size_t size) {
+  if (dialog != nullptr && data != nullptr && dialog->dataSize() != size) {
+    assert(!"dialog record size differs from the dialog's data size");
+    destroy(dialog);
+    return kCmCancel;
+  }
   if (validView(dialog) == nullptr) return kCmCancel;
   if (data != nullptr) dialog->setData(data);
   Group* owner = desktop != nullptr ? static_cast<Group*>(desktop) : this;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <type_traits>
 
 #include "framework/group.h"
 #include "framework/input_translator.h"
@@ -15,6 +16,12 @@ namespace xot {
 
 class Desktop;
 class Window;
+
+// A dialog that edits records of one type: executeDialog accepts only that type for it.
+template <class Record>
+struct DialogFor {
+  View* view = nullptr;
+};
 
 // Screen kinds (Program::screenKind).
 constexpr int kScreenColor = 0;
@@ -69,9 +76,23 @@ class Program : public Group {
   View* validView(View* p);
   // validView, then insert into the desktop when the focus may move; null when refused.
   Window* insertWindow(Window* w);
-  // validView, then run modally in the desktop exchanging data (when not null), destroy;
-  // returns the end command (kCmCancel when the dialog could not be made).
-  uint16_t executeDialog(View* dialog, void* data);
+  // validView, then run modally in the desktop, destroy; returns the end command (kCmCancel
+  // when the dialog could not be made).
+  uint16_t executeDialog(View* dialog);
+  // The same on a record of the dialog's data: the dialog is given the record before it is
+  // shown and writes it back unless cancelled. The record's type is checked where it is
+  // known (DialogFor below) and its size against the dialog's data size on every run.
+  template <class Record>
+  uint16_t executeDialog(View* dialog, Record& data) {
+    static_assert(!std::is_pointer_v<Record> && !std::is_null_pointer_v<Record>,
+                  "pass the record itself, not a pointer to it");
+    static_assert(std::is_trivially_copyable_v<Record>, "a dialog record is plain bytes");
+    return executeDialog(dialog, &data, sizeof(Record));
+  }
+  template <class Record>
+  uint16_t executeDialog(DialogFor<Record> dialog, Record& data) {
+    return executeDialog(dialog.view, data);
+  }
 
   // The clock the event loop uses, in milliseconds; tests replace it.
   std::function<int64_t()> clock;
@@ -87,6 +108,9 @@ class Program : public Group {
   Backend& backend_;
 
  private:
+  // A record whose size differs from the dialog's data size is a bug: asserted, and never
+  // exchanged (the dialog is not run; kCmCancel).
+  uint16_t executeDialog(View* dialog, void* data, size_t size);
   void fetchInput(int timeoutMs);
   void resizeToBackend();
   // The shadow width follows the screen height.

@@ -1,9 +1,12 @@
+#include "framework/program.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/desktop.h"
+#include "framework/dialog.h"
+#include "framework/input_line.h"
 #include "framework/input_translator.h"
 #include "framework/memory.h"
-#include "framework/program.h"
 #include "framework/scroll_bar.h"
 #include "framework/scroller.h"
 #include "framework/window.h"
@@ -70,7 +73,10 @@ TEST(InputTranslator, AutoRepeatsWhileHeldAtASteadyRate) {
     size_t total;  // auto events so far
     int next;      // ms to the next one
   };
-  const Step steps[] = {{399, 0, 1}, {400, 1, 100}, {450, 1, 50}, {500, 2, 100},
+  const Step steps[] = {{399, 0, 1},
+                        {400, 1, 100},
+                        {450, 1, 50},
+                        {500, 2, 100},
                         {2000, 3, 100}};  // after a long stall: one, not a burst
   for (const Step& s : steps) {
     t.tick(s.now, out);
@@ -93,7 +99,8 @@ class Typist : public View {
   void handleEvent(Event& event) override {
     View::handleEvent(event);
     if (event.what == kEvKeyDown) {
-      typed += event.keyDown.keyCode == kKeyEnter ? '|' : static_cast<char>(event.keyDown.charCode());
+      typed +=
+          event.keyDown.keyCode == kKeyEnter ? '|' : static_cast<char>(event.keyDown.charCode());
       clearEvent(event);
     }
   }
@@ -246,7 +253,35 @@ TEST_F(ProgramFixture, IdleBroadcastsACommandSetChangeOnce) {
 TEST_F(ProgramFixture, DialogRunsModallyAndTimesOutWithoutInput) {
   auto* dlg = new Window(Rect(0, 0, 20, 8), "d", 0);
   // Nothing queued: the idle limit ends it with cancel instead of hanging.
-  EXPECT_EQ(app.executeDialog(dlg, nullptr), kCmCancel);
+  EXPECT_EQ(app.executeDialog(dlg), kCmCancel);
+}
+
+// A dialog with one input line of 10 characters: its data is 11 bytes.
+Dialog* recordDialog() {
+  auto* dlg = new Dialog(Rect(0, 0, 20, 8), "d");
+  dlg->insert(new InputLine(Rect(1, 1, 15, 2), 10));
+  return dlg;
+}
+
+TEST_F(ProgramFixture, DialogRecordOfTheDataSizeIsExchanged) {
+  uint8_t rec[11] = {3, 'a', 'b', 'c'};
+  Event ok;
+  ok.what = kEvCommand;
+  ok.message.command = kCmOk;
+  app.putEvent(ok);
+  EXPECT_EQ(app.executeDialog(recordDialog(), rec), kCmOk);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(rec + 1), rec[0]), "abc");
+}
+
+TEST_F(ProgramFixture, DialogRecordOfAnotherSizeIsABugCaughtBeforeAnyCopy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // One byte short, as when a control is added to a dialog and its record stays the same.
+  EXPECT_DEATH(
+      {
+        uint8_t rec[10] = {};
+        app.executeDialog(recordDialog(), rec);
+      },
+      "record size");
 }
 
 }  // namespace
