@@ -1,5 +1,6 @@
 #include "app/file_commands.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/commands.h"
@@ -19,6 +20,11 @@ EditorWindow* clipboardWindow = nullptr;
 namespace {
 
 constexpr size_t kMaxListFileSize = 1 << 20;
+// The clipboard window takes the lower rows from row 13 of a 23-row desktop on, in
+// proportion, and never fewer rows than a window needs.
+constexpr int kClipboardTop = 13;
+constexpr int kClassicDesktopRows = 23;
+constexpr int kClipboardMinRows = 6;
 
 std::string cut(std::string_view name) {
   return std::string(name.substr(0, kMaxPathLength));
@@ -51,6 +57,17 @@ void sendToAll(uint16_t command) {
 
 }  // namespace
 
+Rect editorWindowBounds() {
+  return Program::desktop != nullptr ? Program::desktop->getExtent() : Rect(0, 0, 80, 23);
+}
+
+Rect clipboardWindowBounds() {
+  Rect r = editorWindowBounds();
+  const int h = r.height();
+  r.a.y = std::max(0, std::min(h * kClipboardTop / kClassicDesktopRows, h - kClipboardMinRows));
+  return r;
+}
+
 EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade) {
   Program* app = Program::application;
   Desktop* desktop = Program::desktop;
@@ -59,7 +76,7 @@ EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade) 
   createIfMissing(name);
   takeWindowNumber();
   auto* window = static_cast<EditorWindow*>(
-      app->validView(new NumberedEditWindow(Rect(0, 0, 80, 23), name, nextWindowNumber)));
+      app->validView(new NumberedEditWindow(editorWindowBounds(), name, nextWindowNumber)));
   if (window != nullptr) {
     if (!visible) window->hide();
     desktop->insert(window);
@@ -85,7 +102,7 @@ void createClipboardWindow() {
   Program* app = Program::application;
   if (app == nullptr || Program::desktop == nullptr) return;
   auto* window =
-      static_cast<EditorWindow*>(app->validView(new EditorWindow(Rect(0, 13, 80, 23), "", 0)));
+      static_cast<EditorWindow*>(app->validView(new EditorWindow(clipboardWindowBounds(), "", 0)));
   clipboardWindow = window;
   if (window == nullptr) return;
   window->hide();

@@ -6,12 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "framework/geometry.h"
+
 namespace xot {
 
 class EditorWindow;
 
 // The hidden window whose editor is the clipboard; null until created (or when that failed).
 extern EditorWindow* clipboardWindow;
+
+// Where a new editor window goes: the whole desktop (the classic 80 by 23 on a 25-row
+// screen). The clipboard window takes the desktop's lower rows in the same proportion as
+// rows 13 to 23 of the classic desktop.
+Rect editorWindowBounds();
+Rect clipboardWindowBounds();
 
 // Opens a numbered editor window on fileName (cut to 79 characters), creating an empty file
 // of that name first when none exists. Null when the window could not be made or its file

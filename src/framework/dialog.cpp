@@ -1,5 +1,8 @@
 #include "framework/dialog.h"
 
+#include <algorithm>
+
+#include "framework/button.h"
 #include "system/keys.h"
 
 namespace xot {
@@ -37,8 +40,100 @@ void Dialog::finish(uint16_t command) {
   endModal(command);
 }
 
+namespace {
+
+// The origin along one axis for a dialog of length len in room: see Dialog::placement. The
+// spans are in dialog coordinates, empty when there is no such control.
+int placeAxis(int at, int len, int room, bool centred, Point focus, Point button) {
+  if (len <= room) return centred ? (room - len) / 2 : std::clamp(at, 0, room - len);
+  int o = std::clamp(at, room - len, 0);
+  for (Point span : {button, focus}) {
+    if (span.y > span.x) o = std::max(std::min(o, room - span.y), -span.x);
+  }
+  return std::clamp(o, room - len, 0);
+}
+
+}  // namespace
+
+Point Dialog::placement(Point room) const {
+  Rect focus, button;
+  if (View* c = current(); c != nullptr && (c->state & kSfVisible)) focus = c->getBounds();
+  if (View* b = firstThat([](View* p) {
+        auto* bt = dynamic_cast<Button*>(p);
+        return bt != nullptr && (bt->flags() & kBfDefault) && (bt->state & kSfVisible);
+      })) {
+    button = b->getBounds();
+  }
+  return {placeAxis(origin.x, size.x, room.x, options & kOfCenterX, {focus.a.x, focus.b.x},
+                    {button.a.x, button.b.x}),
+          placeAxis(origin.y, size.y, room.y, options & kOfCenterY, {focus.a.y, focus.b.y},
+                    {button.a.y, button.b.y})};
+}
+
+void Dialog::sizeLimits(Point& min, Point& max) {
+  Window::sizeLimits(min, max);
+  max.x = std::max(max.x, size.x);
+  max.y = std::max(max.y, size.y);
+}
+
+void Dialog::calcBounds(Rect& bounds, Point delta) {
+  (void)delta;
+  const Point at = owner() != nullptr ? placement(owner()->size) : origin;
+  bounds = Rect(at, at + size);
+  focusShown_ = current();
+}
+
+uint16_t Dialog::execute() {
+  followFocus(true);
+  return Window::execute();
+}
+
+void Dialog::followFocus(bool always) {
+  if (owner() == nullptr) return;
+  const Point room = owner()->size;
+  if (!always && (current() == focusShown_ || (size.x <= room.x && size.y <= room.y))) return;
+  focusShown_ = current();
+  const Point at = placement(room);
+  if (at != origin) moveTo(at.x, at.y);
+}
+
+bool Dialog::scrollBy(Point delta) {
+  if (owner() == nullptr) return false;
+  const Point room = owner()->size;
+  Point at = origin + delta;
+  at.x = size.x > room.x ? std::clamp(at.x, room.x - size.x, 0) : origin.x;
+  at.y = size.y > room.y ? std::clamp(at.y, room.y - size.y, 0) : origin.y;
+  if (at == origin) return false;
+  moveTo(at.x, at.y);
+  return true;
+}
+
 void Dialog::handleEvent(Event& event) {
   Window::handleEvent(event);
+  followFocus(false);
+  if (event.what == kEvKeyDown && (state & kSfModal)) {
+    const int page = owner() != nullptr ? std::max(1, owner()->size.y - 1) : 1;
+    int dy = 0;
+    switch (event.keyDown.keyCode) {
+      case kKeyUp:
+        dy = 1;
+        break;
+      case kKeyDown:
+        dy = -1;
+        break;
+      case kKeyPgUp:
+        dy = page;
+        break;
+      case kKeyPgDn:
+        dy = -page;
+        break;
+      default:
+        break;
+    }
+    if (dy != 0 && scrollBy({0, dy})) clearEvent(event);
+  } else if (event.what == kEvMouseWheel && (state & kSfModal)) {
+    if (scrollBy({0, (event.mouse.eventFlags & kMeWheelUp) ? 1 : -1})) clearEvent(event);
+  }
   switch (event.what) {
     case kEvKeyDown:
       if (event.keyDown.keyCode == kKeyEsc) {

@@ -22,10 +22,28 @@ class Dialog : public Window {
   Palette getPalette() const override;
   void handleEvent(Event& event) override;
   bool valid(uint16_t command) override;
+  uint16_t execute() override;  // placed on the screen first (placement())
+  // A dialog keeps its size (its controls have fixed places): locate never shrinks it.
+  void sizeLimits(Point& min, Point& max) override;
+  // When the owner changes size: centred again (a centred dialog) or moved in, never
+  // shrunk; see placement().
+  void calcBounds(Rect& bounds, Point delta) override;
+
+  // Where the dialog goes in an owner of the given size: inside it when it fits (centred
+  // when it asks to be). A dialog larger than the owner still covers it and is placed so
+  // that the focused control and the default button are visible, the focused control
+  // first; Up, Down, PgUp, PgDn and the wheel that no control takes scroll it.
+  Point placement(Point room) const;
 
   // Ends the modal run with command; every command but cancel first lets the input lines
   // record their text in their history lists.
   void finish(uint16_t command);
+
+ private:
+  // Moves to placement() when the owner is too small for us and the focus moved.
+  void followFocus(bool always);
+  bool scrollBy(Point delta);
+  View* focusShown_ = nullptr;
 };
 
 }  // namespace xot

@@ -1,5 +1,7 @@
 #include "framework/window.h"
 
+#include <algorithm>
+
 #include "framework/frame.h"
 #include "framework/scroll_bar.h"
 #include "system/input.h"
@@ -20,7 +22,9 @@ Window::Window(const Rect& bounds, std::string_view aTitle, int16_t aNumber)
   insert(frame);
 }
 
-Window::Window(StreamTag tag) : Group(tag) { init(); }
+Window::Window(StreamTag tag) : Group(tag) {
+  init();
+}
 
 void Window::init() {
   state |= kSfShadow;
@@ -32,7 +36,9 @@ void Window::close() {
   if (valid(kCmClose)) destroy(this);
 }
 
-std::string Window::getTitle(int) { return title; }
+std::string Window::getTitle(int) {
+  return title;
+}
 
 void Window::zoom() {
   Point minSize, maxSize;
@@ -50,9 +56,12 @@ Palette Window::getPalette() const {
   static constexpr char kCyan[] = "\x10\x11\x12\x13\x14\x15\x16\x17";
   static constexpr char kGray[] = "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
   switch (palette) {
-    case kWpCyanWindow: return Palette(kCyan, 8);
-    case kWpGrayWindow: return Palette(kGray, 8);
-    default: return Palette(kBlue, 8);
+    case kWpCyanWindow:
+      return Palette(kCyan, 8);
+    case kWpGrayWindow:
+      return Palette(kGray, 8);
+    default:
+      return Palette(kBlue, 8);
   }
 }
 
@@ -65,9 +74,7 @@ void Window::dragWindow(Event& event, uint8_t mode) {
 
 void Window::handleEvent(Event& event) {
   Group::handleEvent(event);
-  auto forUs = [&] {
-    return event.message.infoPtr == nullptr || event.message.infoPtr == this;
-  };
+  auto forUs = [&] { return event.message.infoPtr == nullptr || event.message.infoPtr == this; };
   switch (event.what) {
     case kEvCommand:
       switch (event.message.command) {
@@ -154,6 +161,25 @@ void Window::setState(uint16_t aState, bool enable) {
 void Window::sizeLimits(Point& min, Point& max) {
   View::sizeLimits(min, max);
   min = kMinWindowSize;
+}
+
+void Window::calcBounds(Rect& bounds, Point delta) {
+  bounds = getBounds();
+  if (owner_ == nullptr) return;
+  const Point room = owner_->size;
+  if (bounds == Rect(Point{0, 0}, room - delta)) {
+    bounds = Rect(Point{0, 0}, room);
+    return;
+  }
+  Point minSize, maxSize;
+  sizeLimits(minSize, maxSize);
+  Point s = bounds.b - bounds.a;
+  s.x = std::max(minSize.x, std::min(s.x, room.x));
+  s.y = std::max(minSize.y, std::min(s.y, room.y));
+  Point a = bounds.a;
+  a.x = std::max(0, std::min(a.x, room.x - s.x));
+  a.y = std::max(0, std::min(a.y, room.y - s.y));
+  bounds = Rect(a, a + s);
 }
 
 ScrollBar* Window::standardScrollBar(uint16_t aOptions) {

@@ -46,6 +46,10 @@ class Window : public Group {
   void handleEvent(Event& event) override;
   void setState(uint16_t aState, bool enable) override;
   void sizeLimits(Point& min, Point& max) override;  // at least 16x6
+  // When the owner changes size: a zoomed window (one that filled the owner) fills it
+  // again; any other keeps its place and size as far as the owner allows, moved in and
+  // shrunk where needed so that its frame and title stay on the screen.
+  void calcBounds(Rect& bounds, Point delta) override;
 
   // A scroll bar on the right frame column (kSbVertical) or the bottom frame row, inserted.
   ScrollBar* standardScrollBar(uint16_t aOptions);

@@ -160,6 +160,29 @@ TEST_F(FileCommandsTest, CloseAllRefusedByACancelClosesNothing) {
   }
 }
 
+TEST_F(FileCommandsTest, NewWindowsAndTheClipboardTakeTheDesktopsRealSize) {
+  struct Case {
+    int cols, rows;
+    Rect editor, clipboard;
+  };
+  const Case cases[] = {
+      {80, 25, Rect(0, 0, 80, 23), Rect(0, 13, 80, 23)},
+      {120, 40, Rect(0, 0, 120, 38), Rect(0, 21, 120, 38)},
+      {60, 20, Rect(0, 0, 60, 18), Rect(0, 10, 60, 18)},
+      {40, 12, Rect(0, 0, 40, 10), Rect(0, 4, 40, 10)},
+  };
+  for (const Case& c : cases) {
+    backend.resize(c.cols, c.rows);
+    start();
+    ASSERT_EQ(editors().size(), 1u);
+    EXPECT_EQ(editors()[0]->getBounds(), c.editor) << c.cols << "x" << c.rows;
+    EXPECT_EQ(openEditor("", true, false)->getBounds(), c.editor) << c.cols << "x" << c.rows;
+    EXPECT_EQ(clipboardWindow->getBounds(), c.clipboard) << c.cols << "x" << c.rows;
+    closeAllWindows();
+    app.reset();
+  }
+}
+
 TEST_F(FileCommandsTest, ClipboardWindowIsHiddenShownAndOnlyHiddenByClose) {
   startEmpty();
   ASSERT_NE(clipboardWindow, nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
 #include "framework/input_line.h"
@@ -330,6 +331,116 @@ TEST_F(ProgramFixture, FrameClicksCloseAndZoomThroughTheEventQueue) {
   app.step();
   EXPECT_EQ(Program::desktop->current(), nullptr);
   EXPECT_EQ(Program::desktop->first(), Program::desktop->background);
+}
+
+}  // namespace
+}  // namespace xot
+
+namespace xot {
+namespace {
+
+TEST_F(ProgramFixture, WindowsStayReachableWhenTheTerminalShrinksAndZoomedOnesFollowGrowth) {
+  Window* zoomed = window(1, Rect(0, 0, 80, 23));
+  Window* placed = window(2, Rect(30, 5, 80, 20));
+  Window* small = window(3, Rect(2, 2, 22, 8));
+  struct Step {
+    int cols, rows;
+    Rect zoomed, placed, small;
+  };
+  const Step steps[] = {
+      // Shrunk: the zoomed window fills the desktop; the others are moved in, then shrunk.
+      {60, 15, Rect(0, 0, 60, 13), Rect(10, 0, 60, 13), Rect(2, 2, 22, 8)},
+      {40, 12, Rect(0, 0, 40, 10), Rect(0, 0, 40, 10), Rect(2, 2, 22, 8)},
+      // Grown: the windows that fill the desktop follow (the one shrunk to its whole size
+      // too); the others stay.
+      {120, 40, Rect(0, 0, 120, 38), Rect(0, 0, 120, 38), Rect(2, 2, 22, 8)},
+  };
+  for (const Step& s : steps) {
+    backend.resize(s.cols, s.rows);
+    app.step();
+    EXPECT_EQ(zoomed->getBounds(), s.zoomed) << s.cols << "x" << s.rows;
+    EXPECT_EQ(placed->getBounds(), s.placed) << s.cols << "x" << s.rows;
+    EXPECT_EQ(small->getBounds(), s.small) << s.cols << "x" << s.rows;
+  }
+}
+
+// A dialog larger than a 40x10 desktop, with its default button at the bottom and an input
+// line at the top.
+// Records where it is after each event it handles.
+class RecordingDialog : public Dialog {
+ public:
+  using Dialog::Dialog;
+  void handleEvent(Event& event) override {
+    Dialog::handleEvent(event);
+    if (event.what == kEvNothing && sink != nullptr) sink->push_back(origin.y);
+  }
+  std::vector<int>* sink = nullptr;
+};
+
+struct BigDialog {
+  BigDialog() {
+    d = new RecordingDialog(Rect(0, 0, 46, 17), "Big");
+    d->options |= kOfCentered;
+    line = new InputLine(Rect(2, 2, 30, 3), 20);
+    d->insert(line);
+    ok = new Button(Rect(18, 14, 28, 16), "O~K~", kCmOk, kBfDefault);
+    d->insert(ok);
+  }
+  RecordingDialog* d;
+  InputLine* line;
+  Button* ok;
+};
+
+TEST_F(ProgramFixture, DialogLargerThanTheScreenShowsTheFocusedControlAndScrolls) {
+  backend.resize(40, 12);
+  app.step();
+  BigDialog big;
+  Program::desktop->insert(big.d);
+  const Point room = Program::desktop->size;
+  // Focus on the button: the button is on the screen.
+  big.ok->select();
+  Point at = big.d->placement(room);
+  EXPECT_GE(at.y + 14, 0);
+  EXPECT_LE(at.y + 16, room.y);
+  EXPECT_LE(at.x + 28, room.x);
+  EXPECT_GE(at.x + 18, 0);
+  // Focus on the input line at the top: the line wins over the button.
+  big.line->select();
+  at = big.d->placement(room);
+  EXPECT_GE(at.y + 2, 0);
+  EXPECT_LE(at.y + 3, room.y);
+  // The dialog never leaves a gap: it still covers the desktop.
+  EXPECT_LE(at.y, 0);
+  EXPECT_GE(at.y + 17, room.y);
+
+  // Run modally: it starts with the input line shown (row 2 of the dialog on desktop row
+  // 0); Tab moves the focus to the button and the dialog follows it (its bottom row on the
+  // desktop's last); Up scrolls back by one row; Enter presses the default button.
+  Program::desktop->remove(big.d);
+  big.d->origin = {0, 0};
+  backend.pushKey(kKeyTab);
+  backend.pushKey(kKeyUp);
+  backend.pushKey(kKeyEnter);
+  std::vector<int> origins;
+  big.d->sink = &origins;
+  EXPECT_EQ(app.executeDialog(big.d), kCmOk);
+  ASSERT_GE(origins.size(), 2u);
+  EXPECT_EQ(origins[0], -6);
+  EXPECT_EQ(origins[1], -5);
+  EXPECT_EQ(origins.back(), -5);
+}
+
+TEST_F(ProgramFixture, DialogThatFitsStaysCentredWhenTheTerminalChanges) {
+  auto* d = new Dialog(Rect(0, 0, 30, 8), "Small");
+  d->options |= kOfCentered;
+  Program::desktop->insert(d);
+  EXPECT_EQ(d->origin, (Point{25, 7}));
+  backend.resize(40, 12);
+  app.step();
+  EXPECT_EQ(d->origin, (Point{5, 1}));
+  backend.resize(120, 40);
+  app.step();
+  EXPECT_EQ(d->origin, (Point{45, 15}));
 }
 
 }  // namespace
