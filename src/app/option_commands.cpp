@@ -113,7 +113,7 @@ void showMouseDialog() {
   auto* dialog = new MouseOptionsDialog;
   dialog->helpCtx = ctxMouseDialog;
   uint16_t reverse = InputTranslator::mouseReverse ? 1 : 0;
-  if (Program::application->executeDialog(dialog, &reverse) != kCmCancel)
+  if (Program::application->executeDialog(dialog, reverse) != kCmCancel)
     InputTranslator::mouseReverse = (reverse & 0xFF) != 0;
 }
 
@@ -124,7 +124,7 @@ void showColorsDialog() {
   dialog->helpCtx = ctxColorsDialog;
   std::string& palette = appPalettes[static_cast<size_t>(Program::screenKind) % appPalettes.size()];
   ColorDialog::Data data{palette};
-  if (app->executeDialog(dialog, &data) == kCmCancel) return;
+  if (app->executeDialog(dialog, data) == kCmCancel) return;
   palette = data.palette;
   app->redrawAll();
 }

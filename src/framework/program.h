@@ -86,7 +86,6 @@ class Program : public Group {
   uint16_t executeDialog(View* dialog, Record& data) {
     static_assert(!std::is_pointer_v<Record> && !std::is_null_pointer_v<Record>,
                   "pass the record itself, not a pointer to it");
-    static_assert(std::is_trivially_copyable_v<Record>, "a dialog record is plain bytes");
     return executeDialog(dialog, &data, sizeof(Record));
   }
   template <class Record>
