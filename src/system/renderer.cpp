@@ -1,9 +1,14 @@
-// Output follows the xterm control sequence reference: CUP (CSI row;col H), SGR (CSI m),
-// DECTCEM (CSI ? 25 h/l) and DECSCUSR (CSI Ps SP q).
+// Output follows the xterm control sequence reference (ctlseqs): CUP (CSI row;col H), CUF,
+// CUB, CUU, CUD (CSI n C/D/A/B), CHA (CSI col G), VPA (CSI row d), CR, LF, BS, SGR (CSI m),
+// ED (CSI 2 J), EL (CSI K), ECH (CSI n X), DECSTBM (CSI r), DECTCEM (CSI ? 25 h/l) and
+// DECSCUSR (CSI Ps SP q). Erasing fills cells with the pen's background colour (xterm's
+// "back color erase", which libvterm shares).
 
 #include "system/renderer.h"
 
 #include <array>
+#include <cstdlib>
+#include <utility>
 
 #include "system/cp437.h"
 
@@ -34,6 +39,55 @@ void appendNumber(std::string& out, int n) {
   out += std::to_string(n);
 }
 
+// CSI n <final>, the parameter left out when it is the default 1.
+void appendCsi(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) appendNumber(out, n);
+  out += final;
+}
+
+void keepShorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+// Along a row: CR, backspaces, CUF, CUB or CHA. fromX is -1 when unknown.
+std::string horizontalMove(int fromX, int toX) {
+  if (fromX == toX) return {};
+  std::string best = "\r";
+  if (toX > 0) appendCsi(best, toX, 'C');
+  std::string absolute;
+  appendCsi(absolute, toX + 1, 'G');
+  keepShorter(best, std::move(absolute));
+  if (fromX >= 0) {
+    std::string relative;
+    if (toX > fromX) {
+      appendCsi(relative, toX - fromX, 'C');
+    } else {
+      appendCsi(relative, fromX - toX, 'D');
+      keepShorter(best, std::string(static_cast<size_t>(fromX - toX), '\b'));
+    }
+    keepShorter(best, std::move(relative));
+  }
+  return best;
+}
+
+// Along a column: LFs (the renderer never sets scrolling margins and never moves below the
+// last row, so LF cannot scroll), CUD, CUU or VPA.
+std::string verticalMove(int fromY, int toY) {
+  if (fromY == toY) return {};
+  std::string best;
+  appendCsi(best, toY + 1, 'd');
+  std::string relative;
+  if (toY > fromY) {
+    appendCsi(relative, toY - fromY, 'B');
+    keepShorter(best, std::string(static_cast<size_t>(toY - fromY), '\n'));
+  } else {
+    appendCsi(relative, fromY - toY, 'A');
+  }
+  keepShorter(best, std::move(relative));
+  return best;
+}
+
 void appendSgr(std::string& out, const std::string& parts) {
   if (parts.empty()) return;
   out += "\x1b[";
@@ -46,39 +100,76 @@ void addPart(std::string& parts, int n) {
   appendNumber(parts, n);
 }
 
+int background(uint8_t attr) {
+  return attr >> 4;
+}
+
+// Rewriting at most this many unchanged cells can be shorter than a move.
+constexpr int kMaxBridge = 8;
+
 }  // namespace
+
+std::string cursorMove(int fromX, int fromY, int toX, int toY) {
+  if (fromX == toX && fromY == toY && fromX >= 0) return {};
+  std::string best = "\x1b[";
+  if (toY > 0 || toX > 0) appendNumber(best, toY + 1);
+  if (toX > 0) {
+    best += ';';
+    appendNumber(best, toX + 1);
+  }
+  best += 'H';
+  if (fromY >= 0) keepShorter(best, verticalMove(fromY, toY) + horizontalMove(fromX, toX));
+  return best;
+}
 
 void Renderer::invalidate() {
   known_ = false;
   pen_ = cursorX_ = cursorY_ = cursorVisible_ = cursorShape_ = -1;
 }
 
+bool Renderer::isBlank(const Cell& c) const {
+  return cp437Glyph(c.ch) == " ";
+}
+
+bool Renderer::looksSame(const Cell& shown, const Cell& wanted) const {
+  if (shown == wanted) return true;
+  return mode_ == ColorMode::Color && isBlank(shown) && isBlank(wanted) &&
+         background(shown.attr) == background(wanted.attr);
+}
+
+bool Renderer::fitsPen(const Cell& c) const {
+  if (pen_ < 0) return false;
+  if (pen_ == c.attr) return true;
+  return mode_ == ColorMode::Color && isBlank(c) && background(c.attr) == background(pen_);
+}
+
 std::string Renderer::render(const ScreenBuffer& screen, const CursorState& cursor) {
   out_.clear();
-  const bool full =
-      !known_ || shown_.width() != screen.width() || shown_.height() != screen.height();
-  if (full) {
-    showCursor(false);
-    out_ += "\x1b[0m\x1b[2J";
-    pen_ = cursorX_ = cursorY_ = -1;
+  if (!known_ || shown_.width() != screen.width() || shown_.height() != screen.height()) {
+    clearScreen(screen);
   }
-  for (int y = 0; y < screen.height(); ++y) {
-    for (int x = 0; x < screen.width(); ++x) {
-      const Cell& cell = screen.at(x, y);
-      if (!full && shown_.at(x, y) == cell) continue;
-      // Hide the cursor while drawing, so it does not flicker across the screen.
-      showCursor(false);
-      moveTo(x, y);
-      setAttribute(cell.attr);
-      out_ += cp437Glyph(cell.ch);
-      // After the last column the terminal waits to wrap; the position is then unknown.
-      cursorX_ = x + 1 < screen.width() ? x + 1 : -1;
-    }
-  }
+  const bool showing = cursor.visible && screen.contains(cursor.x, cursor.y);
+  targetX_ = showing ? cursor.x : -1;
+  targetY_ = showing ? cursor.y : -1;
+  savedPen_ = -1;
+  saveNearTarget(screen);
+  for (int y = 0; y < screen.height(); ++y) renderRow(screen, y);
   shown_ = screen;
   known_ = true;
 
-  if (cursor.visible && screen.contains(cursor.x, cursor.y)) {
+  if (showing) {
+    // DECRC also brings back the pen saved with the place.
+    if (savedPen_ >= 0) {
+      const size_t restore = 2 + cursorMove(savedX_, savedY_, cursor.x, cursor.y).size();
+      if (restore <= cursorMove(cursorX_, cursorY_, cursor.x, cursor.y).size()) {
+        out_ +=
+            "\x1b"
+            "8";
+        cursorX_ = savedX_;
+        cursorY_ = savedY_;
+        pen_ = savedPen_;
+      }
+    }
     moveTo(cursor.x, cursor.y);
     const int shape = static_cast<int>(cursor.shape);
     if (cursorShape_ != shape) {
@@ -93,13 +184,151 @@ std::string Renderer::render(const ScreenBuffer& screen, const CursorState& curs
   return out_;
 }
 
+bool Renderer::changesFrom(const ScreenBuffer& screen, int x, int y) const {
+  for (; y < screen.height(); ++y, x = 0) {
+    for (; x < screen.width(); ++x) {
+      if (!looksSame(shown_.at(x, y), screen.at(x, y))) return true;
+    }
+  }
+  return false;
+}
+
+void Renderer::saveCursor() {
+  out_ +=
+      "\x1b"
+      "7";
+  savedPen_ = pen_;
+  savedX_ = cursorX_;
+  savedY_ = cursorY_;
+}
+
+// Where the cursor passes the place it must end at (a typed character is drawn just before
+// it) and more cells follow, DECSC keeps that place and the pen: DECRC later returns to
+// both in two bytes, and the next frame likely starts in that pen again.
+void Renderer::saveAtTarget(const ScreenBuffer& screen) {
+  if (savedPen_ >= 0 || cursorX_ != targetX_ || cursorY_ != targetY_ || cursorX_ < 0) return;
+  if (changesFrom(screen, cursorX_, cursorY_)) saveCursor();
+}
+
+// The same for a cursor that moves one cell along its row (a blank typed) while the first
+// change is elsewhere.
+void Renderer::saveNearTarget(const ScreenBuffer& screen) {
+  if (cursorX_ < 0 || cursorY_ != targetY_ || std::abs(cursorX_ - targetX_) != 1 || pen_ < 0)
+    return;
+  if (!looksSame(shown_.at(cursorX_, cursorY_), screen.at(cursorX_, cursorY_))) return;
+  if (changesFrom(screen, 0, 0)) saveCursor();
+}
+
+// Clears with the background most blank cells have (erasing fills with the pen's
+// background), so that those cells need not be sent at all. Scrolling margins are reset so
+// that LF moves never scroll.
+void Renderer::clearScreen(const ScreenBuffer& screen) {
+  showCursor(false);
+  out_ += "\x1b[0m\x1b[r";
+  pen_ = cursorX_ = cursorY_ = -1;
+  uint8_t clearAttr = 0x07;
+  if (mode_ == ColorMode::Color) {
+    std::array<int, 256> count{};
+    int best = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+      for (int x = 0; x < screen.width(); ++x) {
+        const Cell& c = screen.at(x, y);
+        if (isBlank(c) && ++count[c.attr] > best) {
+          best = count[c.attr];
+          clearAttr = c.attr;
+        }
+      }
+    }
+    setAttribute(clearAttr);
+  } else {
+    pen_ = 0x07;  // SGR 0: no bold, underline or reverse
+  }
+  out_ += "\x1b[2J";
+  shown_.resize(screen.width(), screen.height());
+  shown_.fill(Cell{' ', clearAttr});
+}
+
+void Renderer::renderRow(const ScreenBuffer& screen, int y) {
+  const int width = screen.width();
+  const auto changed = [&](int x) { return !looksSame(shown_.at(x, y), screen.at(x, y)); };
+  for (int x = 0; x < width;) {
+    if (!changed(x)) {
+      ++x;
+      continue;
+    }
+    const Cell& cell = screen.at(x, y);
+    if (mode_ != ColorMode::Color || !isBlank(cell)) {
+      put(screen, x, y);
+      saveAtTarget(screen);
+      ++x;
+      continue;
+    }
+    // A run of blanks of one background: spaces, or an erase where that is shorter.
+    int end = x, last = x;
+    while (end < width && isBlank(screen.at(end, y)) &&
+           background(screen.at(end, y).attr) == background(cell.attr)) {
+      if (changed(end)) last = end;
+      ++end;
+    }
+    const int count = last - x + 1;
+    reach(screen, x, y);
+    setBackground(cell.attr);
+    std::string erase;
+    if (end == width) {
+      erase = "\x1b[K";
+    } else {
+      appendCsi(erase, count, 'X');
+    }
+    // An erase leaves the cursor where it was: a later change in this row then needs a
+    // move (one to another row costs the same from either place).
+    bool moreInRow = false;
+    for (int i = last + 1; i < width && !moreInRow; ++i) moreInRow = changed(i);
+    const size_t eraseCost = erase.size() + (moreInRow ? 4 : 0);
+    if (eraseCost < static_cast<size_t>(count)) {
+      out_ += erase;
+    } else {
+      out_.append(static_cast<size_t>(count), ' ');
+      cursorX_ = x + count < width ? x + count : -1;
+      saveAtTarget(screen);
+    }
+    x = last + 1;
+  }
+}
+
+// Sends one cell: a move (or a rewrite of the few unchanged cells before it), its
+// attribute, its glyph.
+void Renderer::put(const ScreenBuffer& screen, int x, int y) {
+  const Cell& cell = screen.at(x, y);
+  reach(screen, x, y);
+  setAttribute(cell.attr);
+  out_ += cp437Glyph(cell.ch);
+  // After the last column the terminal waits to wrap; the column is then unknown.
+  cursorX_ = x + 1 < screen.width() ? x + 1 : -1;
+}
+
+// Puts the cursor at (x, y): by rewriting the unchanged cells between it and the target
+// when they are few, in the pen's colours and shorter than a move, else by the shortest move.
+void Renderer::reach(const ScreenBuffer& screen, int x, int y) {
+  if (cursorY_ == y && cursorX_ >= 0 && cursorX_ < x && x - cursorX_ <= kMaxBridge) {
+    const std::string move = cursorMove(cursorX_, cursorY_, x, y);
+    size_t bytes = 0;
+    bool fits = true;
+    for (int i = cursorX_; i < x && fits && bytes < move.size(); ++i) {
+      const Cell& c = screen.at(i, y);
+      fits = fitsPen(c);
+      bytes += cp437Glyph(c.ch).size();
+    }
+    if (fits && bytes < move.size()) {
+      for (int i = cursorX_; i < x; ++i) out_ += cp437Glyph(screen.at(i, y).ch);
+      cursorX_ = x;
+      return;
+    }
+  }
+  moveTo(x, y);
+}
+
 void Renderer::moveTo(int x, int y) {
-  if (cursorX_ == x && cursorY_ == y) return;
-  out_ += "\x1b[";
-  appendNumber(out_, y + 1);
-  out_ += ';';
-  appendNumber(out_, x + 1);
-  out_ += 'H';
+  out_ += cursorMove(cursorX_, cursorY_, x, y);
   cursorX_ = x;
   cursorY_ = y;
 }
@@ -108,6 +337,14 @@ void Renderer::showCursor(bool visible) {
   if (cursorVisible_ == static_cast<int>(visible)) return;
   out_ += visible ? "\x1b[?25h" : "\x1b[?25l";
   cursorVisible_ = visible;
+}
+
+void Renderer::setBackground(uint8_t attr) {
+  if (pen_ < 0) {
+    setAttribute(attr);
+  } else if (background(static_cast<uint8_t>(pen_)) != background(attr)) {
+    setAttribute(static_cast<uint8_t>((pen_ & 0x0F) | (attr & 0xF0)));
+  }
 }
 
 void Renderer::setAttribute(uint8_t attr) {

@@ -173,7 +173,7 @@ TEST_F(PtyTest, PresentWritesTheRenderedFrame) {
   screen.at(0, 0).ch = 'O';
   screen.at(1, 0).ch = 0x01;
   backend->present(screen, CursorState{});
-  EXPECT_NE(readUntil("O\u263A").find("\x1b[1;1H\x1b[37;40mO\u263A"), std::string::npos);
+  EXPECT_NE(readUntil("O\u263A").find("\x1b[37;40m\x1b[2J\x1b[HO\u263A"), std::string::npos);
 }
 
 TEST_F(PtyTest, SuspendGivesTheTerminalBackAndResumeTakesIt) {

@@ -1,0 +1,314 @@
+// The renderer's output played into a real terminal emulator (libvterm): after every frame of
+// long random sequences (edits, typed characters, shifted rows, blank runs, resizes, leaving
+// and re-entering the alternate screen) the emulated screen must equal the frame, in colour
+// or in monochrome styles, with the cursor where the frame puts it, and no frame may touch a
+// cell twice. Every shortcut of the renderer (relative moves, rewritten gaps, erasures in the
+// background colour, saved cursor) is checked by what a terminal makes of it.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "system/cp437.h"
+#include "system/renderer.h"
+
+namespace xot {
+namespace {
+
+// PC colour order (blue 1, red 4) to ANSI order (red 1, blue 4), bright ones from 8.
+constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int ansiIndex(int pcColour) {
+  return (pcColour & 8) + kAnsiOfPc[pcColour & 7];
+}
+
+std::string utf8Of(uint32_t c) {
+  std::string out;
+  appendUtf8(out, static_cast<char32_t>(c));
+  return out;
+}
+
+// A terminal as the backend sets it up: the alternate screen, auto-wrap off.
+class Emulator {
+ public:
+  Emulator(int width, int height) : width_(width), height_(height) {
+    vt_ = vterm_new(height, width);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.damage = &Emulator::onDamage;
+    callbacks_.settermprop = &Emulator::onProp;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_CELL);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+    // What an earlier program may have left: scrolling margins, a colour, text.
+    feed("\x1b[5;9r\x1b[45mleft over\x1b[?1049h\x1b[?7l");
+    resetTouches();
+  }
+  ~Emulator() { vterm_free(vt_); }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  void resize(int width, int height) {
+    vterm_set_size(vt_, height, width);
+    width_ = width;
+    height_ = height;
+    resetTouches();
+  }
+  void resetTouches() { touches_.assign(static_cast<size_t>(width_) * height_, 0); }
+  int maxTouches() const {
+    int most = 0;
+    for (int t : touches_) most = std::max(most, t);
+    return most;
+  }
+
+  VTermScreenCell cell(int x, int y) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{y, x}, &c);
+    return c;
+  }
+  std::string text(const VTermScreenCell& c) const {
+    return c.chars[0] == 0 ? std::string(" ") : utf8Of(c.chars[0]);
+  }
+  // A colour as red-green-blue, whether the emulator keeps it indexed or not.
+  uint32_t rgb(VTermColor c) const {
+    vterm_screen_convert_color_to_rgb(screen_, &c);
+    return (uint32_t{c.rgb.red} << 16) | (uint32_t{c.rgb.green} << 8) | c.rgb.blue;
+  }
+  uint32_t indexRgb(int index) const {
+    VTermColor c;
+    vterm_color_indexed(&c, static_cast<uint8_t>(index));
+    return rgb(c);
+  }
+  std::pair<int, int> cursor() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return {pos.col, pos.row};
+  }
+  bool cursorVisible() const { return cursorVisible_; }
+
+ private:
+  static int onDamage(VTermRect rect, void* user) {
+    auto* self = static_cast<Emulator*>(user);
+    for (int y = rect.start_row; y < rect.end_row; ++y) {
+      for (int x = rect.start_col; x < rect.end_col; ++x) {
+        const size_t at = static_cast<size_t>(y) * self->width_ + x;
+        if (x < self->width_ && at < self->touches_.size()) ++self->touches_[at];
+      }
+    }
+    return 1;
+  }
+  static int onProp(VTermProp prop, VTermValue* value, void* user) {
+    if (prop == VTERM_PROP_CURSORVISIBLE)
+      static_cast<Emulator*>(user)->cursorVisible_ = value->boolean;
+    return 1;
+  }
+
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+  int width_;
+  int height_;
+  std::vector<int> touches_;
+  bool cursorVisible_ = true;
+};
+
+// Random frames shaped like the editor's: boxes of one colour, runs of text, typed
+// characters with a far indicator, rows shifted by scrolling, single odd cells.
+class FrameMaker {
+ public:
+  explicit FrameMaker(uint32_t seed) : random_(seed) {}
+
+  int below(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  uint8_t attr() {
+    static constexpr uint8_t kPalette[] = {0x07, 0x1E, 0x1F, 0x17, 0x70, 0x30, 0x3F, 0x4F,
+                                           0x0F, 0x71, 0x01, 0x09, 0x78, 0xF0, 0x9C};
+    return below(8) == 0 ? static_cast<uint8_t>(below(256)) : kPalette[below(sizeof kPalette)];
+  }
+  uint8_t character() {
+    switch (below(4)) {
+      case 0:
+        return ' ';
+      case 1:
+        return static_cast<uint8_t>(below(256));  // control codes, box drawing, blanks
+      default:
+        return static_cast<uint8_t>('a' + below(26));
+    }
+  }
+
+  void change(ScreenBuffer& s, CursorState& cursor) {
+    const int w = s.width(), h = s.height();
+    const int ops = below(5);
+    for (int op = 0; op < ops; ++op) {
+      switch (below(6)) {
+        case 0: {  // a box of one colour, blank or filled
+          const int x0 = below(w), y0 = below(h), x1 = x0 + below(w - x0) + 1,
+                    y1 = y0 + below(h - y0) + 1;
+          const Cell c{below(2) ? uint8_t{' '} : character(), attr()};
+          for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) s.at(x, y) = c;
+          break;
+        }
+        case 1: {  // a run of text
+          const int y = below(h), x0 = below(w), n = below(w - x0) + 1;
+          const uint8_t a = attr();
+          for (int x = x0; x < x0 + n; ++x) s.at(x, y) = Cell{character(), a};
+          break;
+        }
+        case 2: {  // rows shifted up or down inside a band, as scrolled text
+          const int top = below(h), bottom = top + below(h - top) + 1, by = below(3) + 1;
+          const bool up = below(2);
+          ScreenBuffer before = s;
+          for (int y = top; y < bottom; ++y) {
+            const int from = up ? y + by : y - by;
+            if (from < top || from >= bottom) continue;
+            for (int x = 0; x < w; ++x) s.at(x, y) = before.at(x, from);
+          }
+          break;
+        }
+        case 3: {  // a typed character: at the cursor, the cursor one on, a far indicator
+          if (!s.contains(cursor.x, cursor.y)) break;
+          s.at(cursor.x, cursor.y) = Cell{character(), s.at(cursor.x, cursor.y).attr};
+          if (cursor.x + 1 < w) ++cursor.x;
+          s.at(below(w), h - 1) = Cell{static_cast<uint8_t>('0' + below(10)), 0x1F};
+          break;
+        }
+        case 4: {  // single cells anywhere
+          for (int i = below(6); i >= 0; --i) s.at(below(w), below(h)) = Cell{character(), attr()};
+          break;
+        }
+        default: {  // the cursor goes elsewhere, or hides
+          cursor.visible = below(5) != 0;
+          cursor.x = below(w);
+          cursor.y = below(h);
+          cursor.shape = below(2) ? CursorShape::Block : CursorShape::Underline;
+          break;
+        }
+      }
+    }
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
+struct Mismatch {
+  int x = -1, y = -1;
+  std::string what;
+};
+
+// The first cell where the emulator differs from the frame.
+Mismatch compare(const Emulator& e, const ScreenBuffer& s, ColorMode mode) {
+  for (int y = 0; y < s.height(); ++y) {
+    for (int x = 0; x < s.width(); ++x) {
+      const Cell& want = s.at(x, y);
+      const VTermScreenCell got = e.cell(x, y);
+      const std::string glyph(cp437Glyph(want.ch));
+      if (e.text(got) != glyph) return {x, y, "glyph " + e.text(got) + " for " + glyph};
+      if (mode == ColorMode::Color) {
+        const bool blank = glyph == " ";
+        // A blank shows only its background.
+        if (!blank && e.rgb(got.fg) != e.indexRgb(ansiIndex(want.attr & 0x0F)))
+          return {x, y, "foreground"};
+        if (e.rgb(got.bg) != e.indexRgb(ansiIndex(want.attr >> 4))) return {x, y, "background"};
+        if (got.attrs.bold || got.attrs.reverse || got.attrs.underline)
+          return {x, y, "a style in colour"};
+      } else {
+        const bool reverse = (want.attr & 0x70) != 0;
+        const bool underline = !reverse && (want.attr & 0x07) == 1;
+        const bool bold = (want.attr & 0x08) != 0;
+        if (bool(got.attrs.reverse) != reverse || (got.attrs.underline != 0) != underline ||
+            bool(got.attrs.bold) != bold)
+          return {x, y, "style"};
+      }
+    }
+  }
+  return {};
+}
+
+void playRandomFrames(ColorMode mode, uint32_t seed, int frames) {
+  FrameMaker make(seed);
+  int w = 40, h = 12;
+  Emulator emulator(w, h);
+  Renderer renderer(mode);
+  ScreenBuffer screen(w, h);
+  CursorState cursor{3, 2, true, CursorShape::Underline};
+  for (int frame = 0; frame < frames; ++frame) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", frame " + std::to_string(frame));
+    bool cleared = frame == 0;
+    const int event = make.below(40);
+    if (event == 0) {  // a new size: the terminal first, then a frame of that size
+      w = 10 + make.below(71);
+      h = 3 + make.below(23);
+      emulator.resize(w, h);
+      ScreenBuffer resized(w, h);
+      for (int y = 0; y < std::min(h, screen.height()); ++y)
+        for (int x = 0; x < std::min(w, screen.width()); ++x) resized.at(x, y) = screen.at(x, y);
+      screen = resized;
+      cursor.x = std::min(cursor.x, w - 1);
+      cursor.y = std::min(cursor.y, h - 1);
+      cleared = true;
+    } else if (event == 1) {  // the terminal given back to the shell and taken again
+      emulator.feed("\x1b[0m\x1b[?25h\x1b[?1049lshell output\r\n\x1b[?1049h\x1b[?7l");
+      renderer.invalidate();
+      cleared = true;
+    }
+    make.change(screen, cursor);
+    emulator.resetTouches();
+    emulator.feed(renderer.render(screen, cursor));
+    const Mismatch m = compare(emulator, screen, mode);
+    ASSERT_EQ(m.x, -1) << "cell " << m.x << "," << m.y << ": " << m.what;
+    const bool shown = cursor.visible && screen.contains(cursor.x, cursor.y);
+    ASSERT_EQ(emulator.cursorVisible(), shown);
+    if (shown) {
+      ASSERT_EQ(emulator.cursor(), std::make_pair(cursor.x, cursor.y));
+    }
+    if (!cleared) {
+      ASSERT_LE(emulator.maxTouches(), 1) << "a cell sent twice in one frame";
+    }
+  }
+}
+
+TEST(RendererUnderEmulator, RandomFramesInColourShowExactly) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) playRandomFrames(ColorMode::Color, seed, 400);
+}
+
+TEST(RendererUnderEmulator, RandomFramesInMonochromeShowExactly) {
+  for (uint32_t seed : {5u, 6u}) playRandomFrames(ColorMode::Monochrome, seed, 400);
+}
+
+// The editor's own case: characters typed one by one in one colour while an indicator in
+// another colour counts far away, with an occasional clock tick elsewhere.
+TEST(RendererUnderEmulator, TypingWithAFarIndicatorShowsExactly) {
+  const int w = 80, h = 25;
+  Emulator emulator(w, h);
+  Renderer renderer;
+  ScreenBuffer screen(w, h);
+  screen.fill(Cell{' ', 0x1E});
+  CursorState cursor{1, 2, true, CursorShape::Underline};
+  const std::string text = "the quick brown fox jumps over the lazy dog  ";
+  for (int i = 0; i < 70; ++i) {
+    SCOPED_TRACE("key " + std::to_string(i));
+    screen.at(cursor.x, cursor.y) = Cell{static_cast<uint8_t>(text[i % text.size()]), 0x1E};
+    ++cursor.x;
+    const std::string column = std::to_string(cursor.x);
+    for (size_t d = 0; d < column.size(); ++d)
+      screen.at(10 + static_cast<int>(d), h - 2) = Cell{static_cast<uint8_t>(column[d]), 0x1F};
+    if (i % 7 == 0) screen.at(78, 0) = Cell{static_cast<uint8_t>('0' + i % 10), 0x30};
+    emulator.resetTouches();
+    emulator.feed(renderer.render(screen, cursor));
+    const Mismatch m = compare(emulator, screen, ColorMode::Color);
+    ASSERT_EQ(m.x, -1) << "cell " << m.x << "," << m.y << ": " << m.what;
+    ASSERT_EQ(emulator.cursor(), std::make_pair(cursor.x, cursor.y));
+    if (i > 0) {
+      ASSERT_LE(emulator.maxTouches(), 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace xot
