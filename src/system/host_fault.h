@@ -27,6 +27,11 @@ enum class FileOp : uint8_t {
   listDir,
   makeTemp,
   chdir,
+  access,    // asking whether the user may write a file
+  chown,     // giving a file an owner and group
+  chmod,     // giving a file permission bits
+  xattr,     // listing, reading or setting extended attributes
+  allocate,  // reserving room on disk for a file's new size
   count
 };
 

@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,10 @@ void fillStat(const struct stat& st, FileStat& out) {
   out.owner = st.st_uid;
   out.group = st.st_gid;
   out.mtime = st.st_mtime;
+  out.mtimeNsec = st.st_mtim.tv_nsec;
+  out.device = static_cast<uint64_t>(st.st_dev);
+  out.inode = static_cast<uint64_t>(st.st_ino);
+  out.links = static_cast<uint64_t>(st.st_nlink);
 }
 
 }  // namespace
@@ -153,6 +158,11 @@ int File::seek(uint64_t pos) {
   return 0;
 }
 
+uint64_t File::position() const {
+  const off_t at = fd_ >= 0 ? ::lseek(fd_, 0, SEEK_CUR) : 0;
+  return at > 0 ? static_cast<uint64_t>(at) : 0;
+}
+
 int File::size(uint64_t& out) {
   out = 0;
   if (fd_ < 0) return EBADF;
@@ -178,14 +188,37 @@ int File::sync() {
   return 0;
 }
 
+int File::reserve(uint64_t size) {
+  if (fd_ < 0) return EBADF;
+  if (int err = faults().check(FileOp::allocate, path_)) return err;
+  if (size > static_cast<uint64_t>(INT64_MAX)) return EFBIG;
+  int err;
+  do {
+    err = ::posix_fallocate(fd_, 0, static_cast<off_t>(size));
+  } while (err == EINTR);
+  return err == EINVAL ? EOPNOTSUPP : err;
+}
+
 int File::setMode(uint32_t mode) {
   if (fd_ < 0) return EBADF;
+  if (int err = faults().check(FileOp::chmod, path_)) return err;
   return ::fchmod(fd_, static_cast<mode_t>(mode & 07777)) == 0 ? 0 : errnoOr(EIO);
 }
 
 int File::setOwner(uint32_t owner, uint32_t group) {
   if (fd_ < 0) return EBADF;
+  if (int err = faults().check(FileOp::chown, path_)) return err;
   return ::fchown(fd_, owner, group) == 0 ? 0 : errnoOr(EIO);
+}
+
+int File::stat(FileStat& out) {
+  out = FileStat{};
+  if (fd_ < 0) return EBADF;
+  if (int err = faults().check(FileOp::stat, path_)) return err;
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return errnoOr(EIO);
+  fillStat(st, out);
+  return 0;
 }
 
 int File::close() {
@@ -210,6 +243,21 @@ int statFile(std::string_view path, FileStat& out) {
   }
   fillStat(st, out);
   return 0;
+}
+
+bool sameFile(const FileStat& a, const FileStat& b) {
+  return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+
+bool sameVersion(const FileStat& a, const FileStat& b) {
+  return sameFile(a, b) && a.size == b.size && a.mtime == b.mtime && a.mtimeNsec == b.mtimeNsec;
+}
+
+int checkWritable(std::string_view path) {
+  std::string host;
+  if (int err = hostPathOf(path, host)) return err;
+  if (int err = faults().check(FileOp::access, host)) return err;
+  return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errnoOr(EACCES);
 }
 
 bool isRegularFile(std::string_view path) {
@@ -369,7 +417,59 @@ int readTextLines(std::string_view path, std::vector<std::string>& lines, size_t
   return 0;
 }
 
-int beginReplacement(std::string_view path, Replacement& out) {
+namespace {
+
+// Gives the new file the extended attributes of the old one (access control lists among
+// them). 0 when all were copied or there are none.
+int copyAttributes(const std::string& from, File& to, int toFd) {
+  if (int err = faults().check(FileOp::xattr, from)) return err;
+  std::string names;
+  for (;;) {
+    ssize_t n = ::listxattr(from.c_str(), nullptr, 0);
+    if (n < 0) return errno == ENOTSUP ? 0 : errnoOr(EIO);
+    if (n == 0) return 0;
+    names.resize(static_cast<size_t>(n));
+    n = ::listxattr(from.c_str(), names.data(), names.size());
+    if (n >= 0) {
+      names.resize(static_cast<size_t>(n));
+      break;
+    }
+    if (errno != ERANGE) return errnoOr(EIO);  // ERANGE: the list grew meanwhile
+  }
+  if (int err = faults().check(FileOp::xattr, to.path())) return err;
+  std::string value;
+  for (size_t at = 0; at < names.size();) {
+    const char* name = names.c_str() + at;
+    at += std::char_traits<char>::length(name) + 1;
+    ssize_t n = ::getxattr(from.c_str(), name, nullptr, 0);
+    if (n < 0) return errnoOr(EIO);
+    value.resize(static_cast<size_t>(n));
+    n = ::getxattr(from.c_str(), name, value.data(), value.size());
+    if (n < 0) return errnoOr(EIO);
+    if (::fsetxattr(toFd, name, value.data(), static_cast<size_t>(n), 0) != 0) {
+      return errnoOr(EIO);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The new file must look like the old one in everything but its contents: owner and group
+// first (changing them clears the set-id bits), then the permission bits, then the extended
+// attributes. False when any of that could not be done.
+bool Replacement::takeOver(const FileStat& old) {
+  FileStat now;
+  if (file.stat(now) != 0) return false;
+  if ((now.owner != old.owner || now.group != old.group) &&
+      file.setOwner(old.owner, old.group) != 0) {
+    return false;
+  }
+  if (file.setMode(old.mode) != 0 || file.stat(now) != 0 || now.mode != old.mode) return false;
+  return copyAttributes(target, file, file.fd_) == 0;
+}
+
+int beginReplacement(std::string_view path, Replacement& out, bool mayWriteInPlace) {
   out = Replacement();
   if (int err = hostPathOf(path, out.target)) return err;
   FileStat old;
@@ -377,23 +477,65 @@ int beginReplacement(std::string_view path, Replacement& out) {
   if (old.exists && !old.isRegular) return EISDIR;
   char resolved[PATH_MAX];
   if (old.exists && ::realpath(out.target.c_str(), resolved)) out.target = resolved;
-  PathParts parts = fnsplit(out.target);
-  std::string dir = parts.dir.empty() ? std::string("./") : parts.dir;
-  if (int err = makeTempFile(dir, "." + parts.name + parts.ext + ".", out.tempPath, out.file)) {
-    return err;
-  }
   if (old.exists) {
-    out.file.setMode(old.mode);
-    out.file.setOwner(old.owner, old.group);  // may be refused to a plain user: not an error
-  } else {
+    if (int err = checkWritable(out.target)) return err;
+  }
+  // Another name for the file would keep the old text if a new file took this name.
+  bool inPlace = mayWriteInPlace && old.exists && old.links > 1;
+  if (!inPlace) {
+    PathParts parts = fnsplit(out.target);
+    std::string dir = parts.dir.empty() ? std::string("./") : parts.dir;
+    const int err = makeTempFile(dir, "." + parts.name + parts.ext + ".", out.tempPath, out.file);
+    if (err == EACCES || err == EPERM) {
+      inPlace = mayWriteInPlace && old.exists;  // a directory we may not write
+      if (!inPlace) return err;
+    } else if (err) {
+      return err;
+    }
+  }
+  if (!inPlace && old.exists) {
+    if (mayWriteInPlace) {
+      if (!out.takeOver(old)) {
+        abandonReplacement(out);
+        inPlace = true;
+      }
+    } else {
+      // Without the choice, the new file keeps what it can (an owner may be refused).
+      out.file.setOwner(old.owner, old.group);
+      out.file.setMode(old.mode);
+    }
+  } else if (!inPlace) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     out.file.setMode(0666 & ~mask);
   }
+  if (inPlace) {
+    if (int err = out.file.open(out.target, OpenMode::update)) return err;
+    out.inPlace = true;
+    out.oldSize = old.size;
+  }
   return 0;
 }
 
+int reserveReplacement(Replacement& r, uint64_t size) {
+  if (!r.inPlace || size <= r.oldSize) return 0;
+  const int err = r.file.reserve(size);
+  if (err == 0 || err == EOPNOTSUPP) return 0;
+  // A reservation that failed may have grown the file: it goes back to what it was.
+  r.file.truncate(r.oldSize);
+  return err;
+}
+
 int commitReplacement(Replacement& r) {
+  if (r.inPlace) {
+    // The contents were written from the start: the file ends where they end.
+    int err = r.file.isOpen() ? r.file.truncate(r.file.position()) : EBADF;
+    if (!err) err = r.file.sync();
+    const int closeErr = r.file.isOpen() ? r.file.close() : 0;
+    if (!err) err = closeErr;
+    if (err) r.damaged = true;
+    return err;
+  }
   if (r.tempPath.empty()) return EBADF;
   int err = r.file.sync();
   int closeErr = r.file.isOpen() ? r.file.close() : 0;
@@ -410,21 +552,41 @@ int commitReplacement(Replacement& r) {
 }
 
 void abandonReplacement(Replacement& r) {
+  if (r.inPlace && r.file.isOpen()) {
+    // Nothing written yet: only a reservation may have grown the file, and that goes.
+    if (r.file.position() == 0) {
+      r.file.truncate(r.oldSize);
+    } else {
+      r.damaged = true;
+    }
+  }
   if (r.file.isOpen()) r.file.close();
   if (!r.tempPath.empty()) ::unlink(r.tempPath.c_str());
   r.tempPath.clear();
 }
 
-int replaceFileContents(std::string_view path, std::initializer_list<std::string_view> pieces) {
+int replaceFileContents(std::string_view path, std::initializer_list<std::string_view> pieces,
+                        bool* damaged) {
+  if (damaged) *damaged = false;
   Replacement r;
-  if (int err = beginReplacement(path, r)) return err;
-  for (std::string_view piece : pieces) {
-    if (int err = r.file.write(piece.data(), piece.size()).error) {
-      abandonReplacement(r);
-      return err;
-    }
+  if (int err = beginReplacement(path, r, true)) return err;
+  uint64_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  if (int err = reserveReplacement(r, size)) {
+    abandonReplacement(r);
+    return err;
   }
-  return commitReplacement(r);
+  int err = 0;
+  for (std::string_view piece : pieces) {
+    if ((err = r.file.write(piece.data(), piece.size()).error) != 0) break;
+  }
+  if (err) {
+    abandonReplacement(r);
+  } else {
+    err = commitReplacement(r);
+  }
+  if (damaged) *damaged = r.damaged;
+  return err;
 }
 
 }  // namespace xot

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -143,6 +144,25 @@ TEST_F(HostFileTest, InjectedFailuresReachTheCaller) {
          return makeTempFile(dir, "t", p, g);
        }},
       {FileOp::chdir, EACCES, [&] { return changeDirectory(dir); }},
+      {FileOp::access, EROFS, [&] { return checkWritable(path); }},
+      {FileOp::chown, EPERM,
+       [&] {
+         File g;
+         g.open(path, OpenMode::update);
+         return g.setOwner(0, 0);
+       }},
+      {FileOp::chmod, EPERM,
+       [&] {
+         File g;
+         g.open(path, OpenMode::update);
+         return g.setMode(0644);
+       }},
+      {FileOp::allocate, ENOSPC,
+       [&] {
+         File g;
+         g.open(path, OpenMode::update);
+         return g.reserve(3);
+       }},
   };
   for (const Case& c : cases) {
     faults->reset();
@@ -311,6 +331,114 @@ TEST_F(HostFileTest, ReplaceContentsCreatesAndFollowsLinks) {
   EXPECT_EQ(contentsOf(real), "2");
   EXPECT_TRUE(std::filesystem::is_symlink(dir + "link"));
   EXPECT_EQ(replaceFileContents(dir, {"x"}), EISDIR);
+}
+
+TEST_F(HostFileTest, ReplaceContentsRefusesAFileTheUserMayNotWrite) {
+  std::string path = put("ro.txt", "old text");
+  EXPECT_EQ(checkWritable(path), 0);
+  faults->failEvery(FileOp::access, EACCES, "ro.txt");
+  EXPECT_EQ(checkWritable(path), EACCES);
+  EXPECT_EQ(replaceFileContents(path, {"new"}), EACCES);
+  faults->reset();
+  EXPECT_EQ(contentsOf(path), "old text");
+  std::vector<DirEntry> entries;
+  listDirectory(dir, entries);
+  EXPECT_EQ(entries.size(), 1u);
+}
+
+// Where a new file could not take the old one's place unchanged, the old file itself is
+// overwritten: its inode, and with it every name, owner and attribute, stays.
+TEST_F(HostFileTest, ReplaceContentsWritesInPlaceWhatANewFileCouldNotKeep) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> arrange;
+  };
+  const Case cases[] = {
+      {"other names",
+       [&](const std::string& p) { ASSERT_EQ(::link(p.c_str(), (dir + "second").c_str()), 0); }},
+      {"directory not writable",
+       [&](const std::string&) { faults->failEvery(FileOp::makeTemp, EACCES); }},
+      {"owner", [&](const std::string&) { faults->failEvery(FileOp::chown, EPERM); }},
+      {"mode", [&](const std::string&) { faults->failEvery(FileOp::chmod, EPERM); }},
+      {"attributes", [&](const std::string&) { faults->failEvery(FileOp::xattr, EPERM); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    faults->reset();
+    std::string path = put("shared.txt", "a longer old text");
+    // A group we do not have, so that the owner's part is not a no-op.
+    ASSERT_EQ(::chown(path.c_str(), ::getuid(), 65534), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    c.arrange(path);
+    bool damaged = true;
+    EXPECT_EQ(replaceFileContents(path, {"new ", "text"}, &damaged), 0);
+    EXPECT_FALSE(damaged);
+    faults->reset();
+    EXPECT_EQ(contentsOf(path), "new text");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    if (std::filesystem::exists(dir + "second")) {
+      EXPECT_EQ(contentsOf(dir + "second"), "new text");
+      std::filesystem::remove(dir + "second");
+    }
+    std::vector<DirEntry> entries;
+    listDirectory(dir, entries);
+    EXPECT_EQ(entries.size(), 1u);  // no temporary file left behind
+  }
+}
+
+TEST_F(HostFileTest, ReplaceContentsCopiesAttributesToTheNewFile) {
+  std::string path = put("tagged.txt", "old");
+  if (::setxattr(path.c_str(), "user.tag", "blue", 4, 0) != 0) {
+    GTEST_SKIP() << "no user attributes on this file system";
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  ASSERT_EQ(replaceFileContents(path, {"new"}), 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  char value[8] = {};
+  EXPECT_EQ(::getxattr(path.c_str(), "user.tag", value, sizeof value), 4);
+  EXPECT_STREQ(value, "blue");
+}
+
+TEST_F(HostFileTest, FailedInPlaceWriteSaysWhetherTheFileChanged) {
+  struct Case {
+    const char* what;
+    std::function<void()> inject;
+    int err;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"no room reserved", [&] { faults->failEvery(FileOp::allocate, ENOSPC); }, ENOSPC, false},
+      {"first write", [&] { faults->failNth(FileOp::write, 1, EIO); }, EIO, false},
+      {"second write", [&] { faults->failNth(FileOp::write, 2, EIO); }, EIO, true},
+      {"disk full part way", [&] { faults->setDiskFull(5); }, ENOSPC, true},
+      {"cut", [&] { faults->failEvery(FileOp::truncate, EIO); }, EIO, true},
+      {"sync", [&] { faults->failEvery(FileOp::fsync, EIO); }, EIO, true},
+  };
+  const std::string text = "a new text longer than the old";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    faults->reset();
+    std::string path = put("linked.txt", "old text");
+    ASSERT_EQ(::link(path.c_str(), (dir + "second").c_str()), 0);
+    c.inject();
+    bool damaged = !c.damaged;
+    EXPECT_EQ(replaceFileContents(path, {text.substr(0, 10), text.substr(10)}, &damaged), c.err);
+    EXPECT_EQ(damaged, c.damaged);
+    faults->reset();
+    const std::string now = contentsOf(dir + "second");
+    if (c.damaged) {
+      EXPECT_GE(now.size(), text.size());  // a retry needs no more room than it has
+    } else {
+      EXPECT_EQ(now, "old text");
+    }
+    std::filesystem::remove(dir + "second");
+  }
 }
 
 TEST_F(HostFileTest, TextLines) {
