@@ -8,6 +8,7 @@
 #include "app/editor_dialog.h"
 #include "app/file_commands.h"
 #include "app/option_commands.h"
+#include "editor/file_text_editor.h"
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
@@ -209,6 +210,8 @@ void EditorApplication::getEvent(Event& event) {
 }
 
 void EditorApplication::handleEvent(Event& event) {
+  // Every event handled here is a new round of close questions (see FileTextEditor).
+  ++FileTextEditor::closeRound;
   Program::handleEvent(event);
   if (event.what != kEvCommand) return;
   switch (event.message.command) {

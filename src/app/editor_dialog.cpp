@@ -144,6 +144,17 @@ uint16_t editorDialog(uint16_t code, void* info, uint32_t value) {
     case hookReplace:
       return info != nullptr ? execute(replaceDialog(), *static_cast<ReplaceDialogRecord*>(info))
                              : kCmCancel;
+    case hookFileTooLarge:
+      return messageBox(withName(kFileTooLargeText, info), kMfError | kMfOKButton);
+    case hookFileChanged:
+      return messageBox(withName(value != 0 ? kFileGoneText : kFileChangedText, info),
+                        kMfInformation | kMfYesNoCancel);
+    case hookReadOnly:
+      return messageBox(withName(kReadOnlyText, info), kMfError | kMfOKButton);
+    case hookOverwrite:
+      return messageBox(withName(kOverwriteText, info), kMfInformation | kMfYesNoCancel);
+    case hookWriteDamaged:
+      return messageBox(withName(kWriteDamagedText, info), kMfError | kMfOKButton);
     case hookReplacePrompt: {
       const Point cursor{static_cast<int16_t>(value & 0xFFFF), static_cast<int16_t>(value >> 16)};
       return messageBoxRect(replacePromptRect(cursor), kReplacePromptText,

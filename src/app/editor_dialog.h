@@ -25,6 +25,13 @@ constexpr std::string_view kSaveChangesText = "%s has been modified. Save?";
 constexpr std::string_view kSaveUntitledText = "Save untitled file?";
 constexpr std::string_view kNotFoundText = "Search string not found.";
 constexpr std::string_view kReplacePromptText = "Replace This Occurence?";
+constexpr std::string_view kFileTooLargeText =
+    "File %s is too large to edit: the limit is 65,520 bytes.";
+constexpr std::string_view kFileChangedText = "%s has been changed on disk. Overwrite?";
+constexpr std::string_view kFileGoneText = "%s has been deleted from disk. Save?";
+constexpr std::string_view kReadOnlyText = "File %s is read-only and was not saved.";
+constexpr std::string_view kOverwriteText = "%s already exists. Overwrite?";
+constexpr std::string_view kWriteDamagedText = "Error writing file %s. The file may be incomplete.";
 
 // The answer to an editor's question; installed as editorDialogHook. info points to the
 // file name (a std::string) for codes 1 to 6 and to the dialog record for 7 and 9; value

@@ -12,6 +12,7 @@
 #include "framework/desktop.h"
 #include "framework/program.h"
 #include "system/host_file.h"
+#include "system/host_path.h"
 
 namespace xot {
 
@@ -55,6 +56,25 @@ void sendToAll(uint16_t command) {
   }
 }
 
+// The editor window already open on the file that name leads to (by any spelling or
+// link), or null.
+EditorWindow* windowOnFile(const std::string& name) {
+  Desktop* desktop = Program::desktop;
+  if (desktop == nullptr || name.empty()) return nullptr;
+  const std::string path = fexpand(name);
+  FileStat wanted;
+  statFile(name, wanted);
+  for (int i = 0; View* v = desktop->at(i); ++i) {
+    auto* window = dynamic_cast<EditorWindow*>(v);
+    if (window == nullptr || window->editorView == nullptr) continue;
+    const std::string& open = window->editorView->filePath;
+    if (open.empty()) continue;
+    FileStat st;
+    if (open == path || (statFile(open, st) == 0 && sameFile(st, wanted))) return window;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Rect editorWindowBounds() {
@@ -73,6 +93,13 @@ EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade) 
   Desktop* desktop = Program::desktop;
   if (app == nullptr || desktop == nullptr) return nullptr;
   const std::string name = cut(fileName);
+  // One file is edited in one window: opening it again brings that window forward.
+  if (EditorWindow* open = windowOnFile(name)) {
+    open->show();
+    open->select();
+    if (cascade) cascadeDesktop();
+    return open;
+  }
   createIfMissing(name);
   takeWindowNumber();
   auto* window = static_cast<EditorWindow*>(

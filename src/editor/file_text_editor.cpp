@@ -18,9 +18,10 @@ std::string expandedPath(std::string_view name) {
 }
 
 // The old version of target as a new, hidden file beside backupPath (a second name for the
-// same file where the disk allows, else a copy). Empty when there is nothing to keep or it
-// could not be made: saving goes on without a backup.
-std::string keepOldVersion(const std::string& target, const std::string& backupPath) {
+// same file where the disk allows and copyOnly is false, else a copy). Empty when there is
+// nothing to keep or it could not be made: saving goes on without a backup.
+std::string keepOldVersion(const std::string& target, const std::string& backupPath,
+                           bool copyOnly) {
   FileStat st;
   if (statFile(target, st) != 0 || !st.isRegular) return {};
   const PathParts parts = fnsplit(backupPath);
@@ -33,7 +34,7 @@ std::string keepOldVersion(const std::string& target, const std::string& backupP
   reserved.close();
   // linkFile wants a free name: the reserved one is given up only for that moment.
   removeFile(temp);
-  if (linkFile(target, temp) == 0 || copyFile(target, temp) == 0) return temp;
+  if ((!copyOnly && linkFile(target, temp) == 0) || copyFile(target, temp) == 0) return temp;
   removeFile(temp);
   return {};
 }
@@ -60,6 +61,8 @@ FileTextEditor::FileTextEditor(const Rect& bounds, ScrollBar* aHScrollBar, Scrol
   }
 }
 
+uint32_t FileTextEditor::closeRound = 0;
+
 FileTextEditor::FileTextEditor(StreamTag tag) : TextEditor(tag) {}
 
 FileTextEditor::~FileTextEditor() { releaseFileBuffer(*this); }
@@ -73,12 +76,14 @@ bool FileTextEditor::readFile() {
   uint16_t length = 0;
   FileStat st;
   File file;
-  uint64_t size = 0;
+  diskState = FileStat{};
   // Directories and devices are not texts, whatever reading them would give.
   if (statFile(filePath, st) != 0 || !st.isRegular || file.open(filePath, OpenMode::read) != 0 ||
-      file.size(size) != 0) {
+      file.stat(st) != 0) {
     editorDialogHook(hookReadError, &filePath, 0);
-  } else if (size > kMaxBufferSize || !resizeBuffer(static_cast<uint32_t>(size))) {
+  } else if (st.size > kMaxBufferSize) {
+    editorDialogHook(hookFileTooLarge, &filePath, 0);
+  } else if (const auto size = static_cast<uint32_t>(st.size); !resizeBuffer(size)) {
     editorDialogHook(hookNoMemory, nullptr, 0);
   } else {
     const IoResult r = file.read(textBuffer + bufferSize - size, size);
@@ -87,6 +92,7 @@ bool FileTextEditor::readFile() {
     } else {
       ok = true;
       length = static_cast<uint16_t>(size);
+      diskState = st;
     }
   }
   file.close();
@@ -95,28 +101,43 @@ bool FileTextEditor::readFile() {
     // destroy it, so the file is refused.
     editorDialogHook(hookNoMemory, nullptr, 0);
     ok = false;
+    diskState = FileStat{};
   }
   return ok;
 }
 
 bool FileTextEditor::writeFile() {
+  FileStat now;
+  if (statFile(filePath, now) == 0 && diskState.exists && !sameVersion(now, diskState) &&
+      editorDialogHook(hookFileChanged, &filePath, now.exists ? 0 : 1) != kCmYes) {
+    return false;
+  }
+  if (now.exists && checkWritable(filePath) != 0) {
+    editorDialogHook(hookReadOnly, &filePath, 0);
+    return false;
+  }
   Replacement r;
-  if (beginReplacement(filePath, r) != 0) {
+  if (beginReplacement(filePath, r, true) != 0) {
     editorDialogHook(hookCreateError, &filePath, 0);
     return false;
   }
-  int err = r.file.write(textBuffer, cursorOffset).error;
+  const std::string backupPath = backupFileName(filePath);
+  const bool backup =
+      (editorOptions & optBackupFiles) && backupPath != filePath && fexpand(backupPath) != r.target;
+  std::string oldVersion;
+  // Written in place, the old text must be copied aside before it is overwritten.
+  if (backup && r.inPlace) oldVersion = keepOldVersion(r.target, backupPath, true);
+  int err = reserveReplacement(r, textLength);
+  if (!err) err = r.file.write(textBuffer, cursorOffset).error;
   if (!err) {
     err = r.file.write(textBuffer + cursorOffset + gapLength, textLength - cursorOffset).error;
   }
-  if (!err) err = r.file.sync();
-  // The backup is made only once the new text is safely on disk, and takes the backup name
-  // only after the new text took the file's: a failed save leaves both names as they were.
-  const std::string backupPath = backupFileName(filePath);
-  std::string oldVersion;
-  if (!err && (editorOptions & optBackupFiles) && backupPath != filePath &&
-      fexpand(backupPath) != r.target) {
-    oldVersion = keepOldVersion(r.target, backupPath);
+  if (!err && !r.inPlace) {
+    // The backup is made only once the new text is safely on disk, and takes the backup
+    // name only after the new text took the file's: a failed save leaves both names as
+    // they were.
+    err = r.file.sync();
+    if (!err && backup) oldVersion = keepOldVersion(r.target, backupPath, false);
   }
   if (err) {
     abandonReplacement(r);
@@ -124,11 +145,21 @@ bool FileTextEditor::writeFile() {
     err = commitReplacement(r);
   }
   if (err) {
-    if (!oldVersion.empty()) removeFile(oldVersion);
-    editorDialogHook(hookWriteError, &filePath, 0);
+    // Whatever a write in place did to the file is no change by others: the next save
+    // overwrites it without asking.
+    if (r.inPlace) statFile(filePath, diskState);
+    if (r.damaged) {
+      // The file holds part of the new text: the old one lives on under the backup name.
+      if (!oldVersion.empty() && renameFile(oldVersion, backupPath) != 0) removeFile(oldVersion);
+      editorDialogHook(hookWriteDamaged, &filePath, 0);
+    } else {
+      if (!oldVersion.empty()) removeFile(oldVersion);
+      editorDialogHook(hookWriteError, &filePath, 0);
+    }
     return false;
   }
   if (!oldVersion.empty() && renameFile(oldVersion, backupPath) != 0) removeFile(oldVersion);
+  statFile(filePath, diskState);
   textModified = false;
   requestUpdate(refreshStatus);
   return true;
@@ -140,12 +171,22 @@ bool FileTextEditor::saveTextAs() {
   // The hook writes the chosen name into a copy: a cancelled dialog changes nothing.
   std::string chosen = filePath;
   if (editorDialogHook(hookSaveAs, &chosen, 0) == kCmCancel) return false;
-  const std::string path = expandedPath(chosen);
+  std::string path = expandedPath(chosen);
   if (path.empty()) {
     editorDialogHook(hookCreateError, &chosen, 0);
     return false;
   }
+  // Another spelling of this editor's own file is a plain save; another existing file is
+  // replaced (with its backup) only when the user says so.
+  FileStat target, current;
+  statFile(path, target);
+  const bool same = path == filePath || (!filePath.empty() && statFile(filePath, current) == 0 &&
+                                         sameFile(target, current));
+  if (!same && target.isRegular && editorDialogHook(hookOverwrite, &path, 0) != kCmYes) {
+    return false;
+  }
   filePath = path;
+  if (!same) diskState = FileStat{};
   if (owner()) message(owner(), kEvBroadcast, retitleWindow, nullptr);
   const bool ok = writeFile();
   if (isClipboard()) filePath.clear();
@@ -172,10 +213,15 @@ void FileTextEditor::updateCommandStates() {
 bool FileTextEditor::valid(uint16_t command) {
   if (command == kCmValid) return bufferValid;
   if (!textModified) return true;
+  if (discardAnswered_ && discardRound_ == closeRound) return true;
   const uint16_t code = filePath.empty() ? hookSaveUntitled : hookSaveChanges;
   switch (editorDialogHook(code, &filePath, 0)) {
     case kCmYes: return saveText();
-    case kCmNo: textModified = false; return true;
+    case kCmNo:
+      // The text stays modified: the close this answer belongs to may still be cancelled.
+      discardAnswered_ = true;
+      discardRound_ = closeRound;
+      return true;
     case kCmCancel: return false;
     default: return true;
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "editor/text_editor.h"
+#include "system/host_file.h"
 
 namespace xot {
 
@@ -39,7 +40,9 @@ class FileTextEditor : public TextEditor {
 
   // Loads filePath into the buffer; on any failure the editor is left empty.
   bool readFile();
-  // Writes the text to filePath (with a backup when backups are on).
+  // Writes the text to filePath (with a backup when backups are on). A file changed on disk
+  // since it was loaded or saved is overwritten only when the user agrees; a file the user
+  // may not write is refused.
   bool writeFile();
   bool saveText();
   bool saveTextAs();
@@ -49,6 +52,18 @@ class FileTextEditor : public TextEditor {
   void load(ObjectStream& s) override;
 
   std::string filePath;  // full host path; empty while untitled
+  // The file as it was loaded or last saved (exists false: nothing known, as when untitled).
+  FileStat diskState;
+
+  // A round of close questions: the application starts a new one for every event it handles
+  // at the top level. An answer of No lets the editor close without saving only within the
+  // round in which it was given, so that a close cancelled later (by another window) keeps
+  // the text modified and asks again next time.
+  static uint32_t closeRound;
+
+ private:
+  bool discardAnswered_ = false;
+  uint32_t discardRound_ = 0;
 };
 
 }  // namespace xot

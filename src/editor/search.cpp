@@ -121,7 +121,8 @@ void TextModel::runSearchReplace() {
       }
       if (answer == kCmYes) {
         lockUpdates();
-        insertText(replaceText, false);
+        // A refused replacement (no room) has been reported once; the rest are not tried.
+        if (!insertText(replaceText, false)) answer = kCmCancel;
         bringCursorIntoView(false);
         unlockUpdates();
       }

@@ -60,6 +60,7 @@ TEST_F(EditorDialogTest, MessageTextsTitlesButtonsAndAnswers) {
     const char* buttons;
     uint16_t key;
     uint16_t answer;
+    uint32_t value = 0;
   } cases[] = {
       {hookNoMemory, "Error", "Not enough memory for this operation.", "OK", kKeyEnter, kCmOk},
       {hookReadError, "Error", "Error reading file /d/A.TXT.", "OK", kKeyEsc, kCmCancel},
@@ -72,12 +73,24 @@ TEST_F(EditorDialogTest, MessageTextsTitlesButtonsAndAnswers) {
       {hookSaveUntitled, "Information", "Save untitled file?", "Yes No Cancel", kKeyEsc,
        kCmCancel},
       {hookNotFound, "Error", "Search string not found.", "OK", kKeyEnter, kCmOk},
+      {hookFileTooLarge, "Error", "File /d/A.TXT is too large to edit: the limit is 65,520 bytes.",
+       "OK", kKeyEnter, kCmOk},
+      {hookFileChanged, "Information", "/d/A.TXT has been changed on disk. Overwrite?",
+       "Yes No Cancel", 'n', kCmNo},
+      {hookFileChanged, "Information", "/d/A.TXT has been deleted from disk. Save?",
+       "Yes No Cancel", 'y', kCmYes, 1},
+      {hookReadOnly, "Error", "File /d/A.TXT is read-only and was not saved.", "OK", kKeyEnter,
+       kCmOk},
+      {hookOverwrite, "Information", "/d/A.TXT already exists. Overwrite?", "Yes No Cancel",
+       kKeyEsc, kCmCancel},
+      {hookWriteDamaged, "Error", "Error writing file /d/A.TXT. The file may be incomplete.", "OK",
+       kKeyEnter, kCmOk},
   };
   for (const Case& c : cases) {
     std::string name = "/d/A.TXT";
     backend.screens.clear();
     backend.answers = {{c.key}};
-    EXPECT_EQ(editorDialog(c.code, &name, 0), c.answer) << c.code;
+    EXPECT_EQ(editorDialog(c.code, &name, c.value), c.answer) << c.code;
     ASSERT_FALSE(backend.screens.empty()) << c.code;
     // 40 by 9 in the middle of the 80 by 23 desktop, which starts on screen row 1.
     const int x = 20, y = 1 + 7;
@@ -93,7 +106,7 @@ TEST_F(EditorDialogTest, MessageTextsTitlesButtonsAndAnswers) {
 }
 
 TEST_F(EditorDialogTest, CodesOutsideTheTableShowNothing) {
-  for (uint16_t code : {uint16_t{11}, uint16_t{0x7FFF}, uint16_t{0xFFFF}}) {
+  for (uint16_t code : {uint16_t{hookWriteDamaged + 1}, uint16_t{0x7FFF}, uint16_t{0xFFFF}}) {
     backend.screens.clear();
     EXPECT_EQ(editorDialog(code, nullptr, 0), kCmCancel);
     EXPECT_TRUE(backend.screens.empty()) << code;

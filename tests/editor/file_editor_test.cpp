@@ -11,6 +11,7 @@
 #include "editor/file_text_editor.h"
 #include "editor/search.h"
 #include "file_fixture.h"
+#include "framework/memory.h"
 #include "system/host_fault.h"
 
 namespace xot {
@@ -20,22 +21,7 @@ using test::NameHook;
 using test::readBytes;
 using test::writeBytes;
 
-struct FileEditor : ::testing::Test {
-  test::TempDir dir;
-  test::GlobalsGuard globals;
-  FaultScope faults;
-
-  std::unique_ptr<FileTextEditor> open(std::string_view name) {
-    return std::make_unique<FileTextEditor>(Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, name);
-  }
-  // A file with an older backup beside it, opened and edited.
-  std::unique_ptr<FileTextEditor> editedFile() {
-    writeBytes(dir / "main.txt", "old text\r\n");
-    writeBytes(dir / "main.BAK", "older text\r\n");
-    auto ed = open(dir / "main.txt");
-    ed->insertText("new ", false);
-    return ed;
-  }
+struct FileEditor : test::FileEditorTest {
   // What the user must still have after a failed save of editedFile().
   void expectNothingLost(FileTextEditor& ed) {
     EXPECT_EQ(ed.text(), "new old text\r\n");
@@ -81,8 +67,28 @@ TEST_F(FileEditor, SizeLimitIsTheBufferLimit) {
     auto ed = open(dir / "big.txt");
     EXPECT_EQ(ed->valid(kCmValid), c.loads);
     EXPECT_EQ(ed->textLength, c.loads ? c.size : 0);
-    EXPECT_EQ(hook.codes(), c.loads ? std::vector<uint16_t>{} : std::vector<uint16_t>{hookNoMemory});
+    if (c.loads) {
+      EXPECT_TRUE(hook.calls.empty());
+    } else {
+      // Not an out-of-memory report: the file is named and the message gives the limit.
+      ASSERT_EQ(hook.calls.size(), 1u);
+      EXPECT_EQ(hook.calls[0].code, hookFileTooLarge);
+      EXPECT_EQ(hook.calls[0].name, dir / "big.txt");
+    }
   }
+}
+
+TEST_F(FileEditor, BufferThatCannotGrowIsStillOutOfMemory) {
+  writeBytes(dir / "mid.txt", std::string(30000, 'x'));
+  struct SmallPool {
+    size_t old = bufferPool().capacity();
+    SmallPool() { bufferPool().setCapacity(bufferPool().used() + 8192); }
+    ~SmallPool() { bufferPool().setCapacity(old); }
+  } pool;
+  NameHook hook;
+  auto ed = open(dir / "mid.txt");
+  EXPECT_FALSE(ed->valid(kCmValid));
+  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookNoMemory});
 }
 
 TEST_F(FileEditor, TooManyLinesIsRefusedRatherThanShownEmpty) {
@@ -310,7 +316,8 @@ TEST_F(FileEditor, CloseQuestion) {
   };
   const Case cases[] = {
       {"yes saves", {kCmYes}, false, true, false, "new old text\r\n"},
-      {"no discards", {kCmNo}, false, true, false, "old text\r\n"},
+      // The text stays modified until the window goes: its close may yet be cancelled.
+      {"no discards", {kCmNo}, false, true, true, "old text\r\n"},
       {"cancel keeps it open", {kCmCancel}, false, false, true, "old text\r\n"},
       {"yes whose save fails", {kCmYes}, true, false, true, "old text\r\n"},
   };
@@ -328,6 +335,23 @@ TEST_F(FileEditor, CloseQuestion) {
     EXPECT_EQ(readBytes(dir / "main.txt"), c.onDisk);
     EXPECT_EQ(ed->text(), "new old text\r\n");
   }
+}
+
+TEST_F(FileEditor, AnswerNoCountsOnlyWithinItsRoundOfCloseQuestions) {
+  auto ed = editedFile();
+  NameHook hook({kCmNo, kCmCancel});
+  ++FileTextEditor::closeRound;
+  EXPECT_TRUE(ed->valid(kCmQuit));
+  // The same round closes the window: asked once, closing without saving.
+  EXPECT_TRUE(ed->valid(kCmClose));
+  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookSaveChanges});
+  // Another window refused, so the close did not happen; the next round asks again.
+  ++FileTextEditor::closeRound;
+  EXPECT_TRUE(ed->textModified);
+  EXPECT_FALSE(ed->valid(kCmClose));
+  EXPECT_EQ(hook.codes(), (std::vector<uint16_t>{hookSaveChanges, hookSaveChanges}));
+  EXPECT_EQ(readBytes(dir / "main.txt"), "old text\r\n");
+  EXPECT_EQ(ed->text(), "new old text\r\n");
 }
 
 TEST_F(FileEditor, UntitledAndUnmodifiedCloseQuestions) {

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/editor_hook.h"
+#include "editor/file_text_editor.h"
 #include "editor_fixture.h"
 #include "system/host_fault.h"
 
@@ -62,23 +64,25 @@ inline bool exists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-// Records each hook call with the name it was given (codes 1 to 6) and answers from a
-// script (cancel when it runs out); for hookSaveAs it writes saveAsName into the name.
+// Records each hook call with the name it was given (codes 1 to 6 and 11 up) and its value,
+// and answers from a script (cancel when it runs out); for hookSaveAs it writes saveAsName
+// into the name.
 class NameHook {
  public:
   struct Call {
     uint16_t code;
     std::string name;
+    uint32_t value = 0;
   };
   explicit NameHook(std::vector<uint16_t> answers = {}) : answers_(std::move(answers)) {
-    editorDialogHook = [this](uint16_t code, void* info, uint32_t) -> uint16_t {
+    editorDialogHook = [this](uint16_t code, void* info, uint32_t value) -> uint16_t {
       std::string name;
-      if (code >= hookReadError && code <= hookSaveAs && info) {
+      if (((code >= hookReadError && code <= hookSaveAs) || code >= hookFileTooLarge) && info) {
         auto* s = static_cast<std::string*>(info);
         if (code == hookSaveAs && !saveAsName.empty()) *s = saveAsName;
         name = *s;
       }
-      calls.push_back({code, name});
+      calls.push_back({code, name, value});
       if (onCall) onCall(code);
       return next_ < answers_.size() ? answers_[next_++] : uint16_t{11};
     };
@@ -97,6 +101,26 @@ class NameHook {
  private:
   std::vector<uint16_t> answers_;
   size_t next_ = 0;
+};
+
+// A scratch directory, clean engine globals and no faults left behind, with file editors.
+struct FileEditorTest : ::testing::Test {
+  TempDir dir;
+  GlobalsGuard globals;
+  FaultScope faults;
+
+  static std::unique_ptr<FileTextEditor> open(std::string_view name) {
+    return std::make_unique<FileTextEditor>(Rect(0, 0, 60, 10), nullptr, nullptr, nullptr, name);
+  }
+  // main.txt with an older backup beside it, opened and edited.
+  std::unique_ptr<FileTextEditor> editedFile() {
+    writeBytes(dir / "main.txt", "old text\r\n");
+    writeBytes(dir / "main.BAK", "older text\r\n");
+    auto ed = open(dir / "main.txt");
+    EXPECT_TRUE(ed->valid(kCmValid));
+    ed->insertText("new ", false);
+    return ed;
+  }
 };
 
 // Bytes a text editor must keep exactly: NUL, the upper half, mixed line ends, no final

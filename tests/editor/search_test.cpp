@@ -144,6 +144,44 @@ TEST(Replace, UndoAfterReplaceAllRestoresOnlyTheLast) {
   EXPECT_EQ(m.text(), "xy xy a");
 }
 
+// A replace-all that fills the buffer: one report, then the loop ends; every replacement
+// before the refused one stays made, none after it is tried.
+TEST(Replace, AllEndsAtTheFirstRefusalAfterOneReport) {
+  for (uint16_t prompt : {uint16_t{0}, optPromptReplace}) {
+    SCOPED_TRACE(prompt);
+    test::GlobalsGuard globals;
+    std::vector<uint16_t> answers(20001, kCmYes);
+    answers[0] = kCmOk;
+    test::ScriptedHook hook(answers);
+    hook.onReplace = [&](ReplaceDialogRecord& r) {
+      storeSearchString(r.searchFor, "a");
+      storeSearchString(r.replaceWith, "aaaa");
+      r.flags = optReplaceAll | optCaseSensitive | prompt;
+    };
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "a-";
+    FileBufferModel m;
+    loadText(m, text);
+    m.askReplace();
+    EXPECT_EQ(hook.count(hookNoMemory), 1);
+    const std::string now = m.text();
+    ASSERT_LE(now.size(), kMaxBufferSize);
+    const size_t replaced = (now.size() - text.size()) / 3;
+    EXPECT_GT(replaced, 0u);
+    std::string expected;
+    for (size_t i = 0; i < 20000; ++i) expected += i < replaced ? "aaaa-" : "a-";
+    EXPECT_EQ(now, expected);
+    // The refused occurrence was found, so the cursor stands after it: the undo record of
+    // the replacement before it ended there, as any cursor move ends one.
+    EXPECT_EQ(m.cursorOffset, replaced * 5 + 1);
+    if (prompt) {
+      EXPECT_EQ(hook.count(hookReplacePrompt), static_cast<int>(replaced) + 1);
+    }
+    m.undoLastEdit();
+    EXPECT_EQ(m.text(), expected);
+  }
+}
+
 TEST(Search, SearchAgainRepeatsTheLastOperation) {
   test::GlobalsGuard globals;
   test::ScriptedHook hook({kCmOk, kCmOk});
