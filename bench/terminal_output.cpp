@@ -1,7 +1,7 @@
 // What the editor sends to an 80 by 25 terminal, measured on the real binary in a
 // pseudo-terminal: bytes to the first complete screen (one empty window), per typed key,
-// per page down through a 60 KB CR LF file and per idle second; the time to the first
-// screen beside a minimal C program's, idle wake-ups and private memory. Every figure is
+// per page down through a 60 KB CR LF file, per line scrolled and per idle second; the time to the
+// first screen beside a minimal C program's, idle wake-ups and private memory. Every figure is
 // printed beside its goal. Run by hand: build-bench/bench/bench_terminal_output [runs];
 // XOT_BENCH_DUMP=1 also prints the screen before and after the page downs.
 #include <unistd.h>
@@ -174,6 +174,24 @@ double bytesPerPage(int pages) {
   return result;
 }
 
+// Down at the window's last row: the text moves up one line.
+double bytesPerLineScrolled(int lines) {
+  Terminal t(startWithFile("lines.txt", numberedLines(60 * 1024)));
+  if (!t.waitForScreen([](const Terminal& s) {
+        return s.screenContains("0001 ") && indicatorShows(s, " 1:1 ") && clockShown(s);
+      }))
+    return -1;
+  for (int i = 0; i < 20; ++i) t.key("Down");  // to the last row, not measured
+  if (!t.waitForScreen([](const Terminal& s) { return indicatorShows(s, " 21:1 "); })) return -1;
+  settle(t);
+  int line = 21;
+  return bytesPerStep(t, lines, [&](int) {
+    t.key("Down");
+    const std::string at = positionText(++line, 1);
+    return t.waitForScreen([&](const Terminal& s) { return indicatorShows(s, at); });
+  });
+}
+
 struct IdleFigures {
   double bytesPerSecond = -1;
   double wakeupsPerSecond = -1;
@@ -208,11 +226,17 @@ int run(int runs) {
   std::printf("editor: %s\n", binaryPath().c_str());
   Options minimal;
   minimal.program = XOT_MINIMAL_SCREEN;
-  // Alternate the two programs so that both see the same machine load.
+  // Alternate the two programs, each first in turn, so that both see the same machine load.
   std::vector<double> editorMs, minimalMs, firstBytes;
   for (int i = 0; i < runs; ++i) {
-    const StartFigures m = timeToScreen(minimal, minimalScreen);
-    const StartFigures e = timeToScreen(quietStart(), completeScreen);
+    StartFigures m, e;
+    if (i % 2 == 0) {
+      m = timeToScreen(minimal, minimalScreen);
+      e = timeToScreen(quietStart(), completeScreen);
+    } else {
+      e = timeToScreen(quietStart(), completeScreen);
+      m = timeToScreen(minimal, minimalScreen);
+    }
     if (m.ms < 0 || e.ms < 0) {
       std::fprintf(stderr, "no first screen\n");
       return 1;
@@ -223,6 +247,7 @@ int run(int runs) {
   }
   const double key = bytesPerKey(60);
   const double page = bytesPerPage(24);
+  const double line = bytesPerLineScrolled(24);
   const IdleFigures idleFigures = idle(10);
 
   const double editorTime = median(editorMs), minimalTime = median(minimalMs);
@@ -231,6 +256,7 @@ int run(int runs) {
          median(firstBytes) <= 2000);
   report("bytes per typed key (60 keys)", key, "<= 20", key <= 20);
   report("bytes per page down (24 pages, 60 KB file)", page, "<= 1,000", page <= 1000);
+  report("bytes per line scrolled (24 lines)", line, "(no goal)", true);
   report("bytes per idle second (10 s)", idleFigures.bytesPerSecond, "(the clock only)", true);
   report("idle wake-ups per second", idleFigures.wakeupsPerSecond, "exactly 1",
          idleFigures.wakeupsPerSecond > 0.95 && idleFigures.wakeupsPerSecond < 1.05);

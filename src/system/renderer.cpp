@@ -1,14 +1,16 @@
 // Output follows the xterm control sequence reference (ctlseqs): CUP (CSI row;col H), CUF,
 // CUB, CUU, CUD (CSI n C/D/A/B), CHA (CSI col G), VPA (CSI row d), CR, LF, BS, SGR (CSI m),
-// ED (CSI 2 J), EL (CSI K), ECH (CSI n X), DECSTBM (CSI r), DECTCEM (CSI ? 25 h/l) and
-// DECSCUSR (CSI Ps SP q). Erasing fills cells with the pen's background colour (xterm's
-// "back color erase", which libvterm shares).
+// ED (CSI 2 J), EL (CSI K), ECH (CSI n X), DECSTBM (CSI t;b r), SU and SD (CSI n S/T), DECTCEM (CSI
+// ? 25 h/l) and DECSCUSR (CSI Ps SP q). Erasing fills cells with the pen's background colour
+// (xterm's "back color erase", which libvterm shares).
 
 #include "system/renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "system/cp437.h"
 
@@ -71,8 +73,8 @@ std::string horizontalMove(int fromX, int toX) {
   return best;
 }
 
-// Along a column: LFs (the renderer never sets scrolling margins and never moves below the
-// last row, so LF cannot scroll), CUD, CUU or VPA.
+// Along a column: LFs (margins are only set around a scroll and reset at once, and no move
+// goes below the last row, so LF cannot scroll), CUD, CUU or VPA.
 std::string verticalMove(int fromY, int toY) {
   if (fromY == toY) return {};
   std::string best;
@@ -147,6 +149,8 @@ std::string Renderer::render(const ScreenBuffer& screen, const CursorState& curs
   out_.clear();
   if (!known_ || shown_.width() != screen.width() || shown_.height() != screen.height()) {
     clearScreen(screen);
+  } else if (mode_ == ColorMode::Color) {
+    scrollShown(screen);
   }
   const bool showing = cursor.visible && screen.contains(cursor.x, cursor.y);
   targetX_ = showing ? cursor.x : -1;
@@ -217,6 +221,122 @@ void Renderer::saveNearTarget(const ScreenBuffer& screen) {
     return;
   if (!looksSame(shown_.at(cursorX_, cursorY_), screen.at(cursorX_, cursorY_))) return;
   if (changesFrom(screen, 0, 0)) saveCursor();
+}
+
+namespace {
+
+// A row's picture as a number; blanks count by their background only.
+uint64_t rowHash(const ScreenBuffer& s, int y, bool blankByBackground) {
+  uint64_t h = 1469598103934665603ull;
+  for (int x = 0; x < s.width(); ++x) {
+    const Cell& c = s.at(x, y);
+    const bool blank = blankByBackground && cp437Glyph(c.ch) == " ";
+    const uint32_t v = blank ? 0x10000u | background(c.attr) : (uint32_t{c.ch} << 8) | c.attr;
+    h = (h ^ v) * 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace
+
+int Renderer::changedCells(const ScreenBuffer& screen, int y, int shownY) const {
+  int n = 0;
+  for (int x = 0; x < screen.width(); ++x) n += !looksSame(shown_.at(x, shownY), screen.at(x, y));
+  return n;
+}
+
+// Text that moved up or down by whole rows (a scrolled editor) is moved on the terminal too:
+// margins around the rows (DECSTBM), a scroll (SU, SD) that fills the rows it uncovers with
+// the pen's background, margins reset. Chosen only where that is clearly shorter than
+// sending the moved rows again.
+void Renderer::scrollShown(const ScreenBuffer& screen) {
+  const int h = screen.height();
+  if (h < 3) return;
+  std::vector<uint64_t> wanted(h), have(h);
+  for (int y = 0; y < h; ++y) {
+    wanted[y] = rowHash(screen, y, true);
+    have[y] = rowHash(shown_, y, true);
+  }
+  // For each distance that some row moved by exactly (by > 0: the text moved up), the band
+  // of rows where sending the moved row costs the fewest cells less than sending the row in
+  // place, less the cells of the rows the scroll uncovers (erased, then sent).
+  int bestBy = 0, bestFirst = 0, bestLast = -1, bestNet = 0, bestBackground = 0;
+  std::vector<int> inPlace(h);
+  for (int y = 0; y < h; ++y) inPlace[y] = wanted[y] == have[y] ? 0 : changedCells(screen, y, y);
+  for (int by = -(h - 2); by <= h - 2; ++by) {
+    if (by == 0) continue;
+    bool moved = false;
+    for (int y = std::max(0, -by); y < std::min(h, h - by) && !moved; ++y)
+      moved = inPlace[y] > 0 && wanted[y] == have[y + by];
+    if (!moved) continue;
+    // The band with the largest gain (a maximum subarray).
+    int gain = 0, first = 0, bandGain = 0, bandFirst = 0, bandLast = -1;
+    for (int y = std::max(0, -by); y < std::min(h, h - by); ++y) {
+      const int rowGain =
+          inPlace[y] - (wanted[y] == have[y + by] ? 0 : changedCells(screen, y, y + by));
+      if (gain <= 0) {
+        gain = 0;
+        first = y;
+      }
+      gain += rowGain;
+      if (gain > bandGain) {
+        bandGain = gain;
+        bandFirst = first;
+        bandLast = y;
+      }
+    }
+    if (bandLast < bandFirst) continue;
+    // The rows the scroll uncovers: below the band when the text moved up, above it
+    // otherwise. They are erased in the commonest blank background they must show.
+    const int uncoveredFirst = by > 0 ? bandLast + 1 : bandFirst + by;
+    const int uncoveredLast = by > 0 ? bandLast + by : bandFirst - 1;
+    std::array<int, 16> count{};
+    for (int y = uncoveredFirst; y <= uncoveredLast; ++y) {
+      for (int x = 0; x < screen.width(); ++x) {
+        if (isBlank(screen.at(x, y))) ++count[background(screen.at(x, y).attr)];
+      }
+    }
+    const int eraseBackground =
+        static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+    int net = bandGain - 24;  // the margins, the scroll, the margins reset
+    for (int y = uncoveredFirst; y <= uncoveredLast; ++y) {
+      net += inPlace[y];
+      for (int x = 0; x < screen.width(); ++x) {
+        const Cell& c = screen.at(x, y);
+        net -= !(isBlank(c) && background(c.attr) == eraseBackground);
+      }
+    }
+    if (net > bestNet) {
+      bestNet = net;
+      bestBy = by;
+      bestFirst = bandFirst;
+      bestLast = bandLast;
+      bestBackground = eraseBackground;
+    }
+  }
+  if (bestNet <= 0) return;
+  const int top = bestBy > 0 ? bestFirst : bestFirst + bestBy;
+  const int bottom = bestBy > 0 ? bestLast + bestBy : bestLast;
+  const int eraseBackground = bestBackground;
+
+  const uint8_t eraseAttr =
+      static_cast<uint8_t>(eraseBackground << 4 | (pen_ >= 0 ? pen_ & 0x0F : 0x07));
+  setBackground(eraseAttr);
+  out_ += "\x1b[";
+  appendNumber(out_, top + 1);
+  out_ += ';';
+  appendNumber(out_, bottom + 1);
+  out_ += 'r';
+  appendCsi(out_, std::abs(bestBy), bestBy > 0 ? 'S' : 'T');
+  out_ += "\x1b[r";
+  cursorX_ = cursorY_ = -1;  // the margins move the cursor home
+  const ScreenBuffer before = shown_;
+  for (int y = top; y <= bottom; ++y) {
+    const int from = y + bestBy;
+    for (int x = 0; x < screen.width(); ++x) {
+      shown_.at(x, y) = from >= top && from <= bottom ? before.at(x, from) : Cell{' ', eraseAttr};
+    }
+  }
 }
 
 // Clears with the background most blank cells have (erasing fills with the pen's

@@ -19,7 +19,8 @@ enum class ColorMode : uint8_t {
 // pen's colours rewritten rather than skipped when that is shorter than a move; the
 // shortest cursor move (none, CR, LF, backspace, relative or absolute); only the parts of
 // the attribute that changed; runs of blanks erased (ECH, EL) with the background colour,
-// which xterm-compatible terminals fill erased cells with; the cursor's place saved and
+// which xterm-compatible terminals fill erased cells with; rows of text that moved
+// scrolled on the terminal; the cursor's place saved and
 // restored (DECSC, DECRC) around a far change. In colour a blank is the same
 // picture whatever its foreground, so only its background is compared and set. Every cell
 // goes out as its code page 437 glyph, so no control byte from the buffer ever reaches the
@@ -39,6 +40,9 @@ class Renderer {
 
  private:
   void clearScreen(const ScreenBuffer& screen);
+  void scrollShown(const ScreenBuffer& screen);
+  // Cells of the frame's row y that differ from the shown row shownY.
+  int changedCells(const ScreenBuffer& screen, int y, int shownY) const;
   void renderRow(const ScreenBuffer& screen, int y);
   // True when the terminal's cell already shows what the new cell shows.
   bool looksSame(const Cell& shown, const Cell& wanted) const;

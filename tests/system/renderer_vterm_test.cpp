@@ -1,5 +1,5 @@
 // The renderer's output played into a real terminal emulator (libvterm): after every frame of
-// long random sequences (edits, typed characters, shifted rows, blank runs, resizes, leaving
+// long random sequences (edits, typed characters, scrolled rows, blank runs, resizes, leaving
 // and re-entering the alternate screen) the emulated screen must equal the frame, in colour
 // or in monochrome styles, with the cursor where the frame puts it, and no frame may touch a
 // cell twice. Every shortcut of the renderer (relative moves, rewritten gaps, erasures in the
@@ -40,6 +40,7 @@ class Emulator {
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.damage = &Emulator::onDamage;
     callbacks_.settermprop = &Emulator::onProp;
+    callbacks_.moverect = &Emulator::onMove;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
     vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_CELL);
     vterm_screen_enable_altscreen(screen_, 1);
@@ -59,10 +60,16 @@ class Emulator {
     height_ = height;
     resetTouches();
   }
-  void resetTouches() { touches_.assign(static_cast<size_t>(width_) * height_, 0); }
+  void resetTouches() {
+    touches_.assign(static_cast<size_t>(width_) * height_, 0);
+    uncovered_.assign(static_cast<size_t>(height_), false);
+  }
+  // The most times one cell was sent in a frame. Rows that a scroll uncovered were erased
+  // by the terminal before they were sent: that erasure is not counted.
   int maxTouches() const {
     int most = 0;
-    for (int t : touches_) most = std::max(most, t);
+    for (size_t i = 0; i < touches_.size(); ++i)
+      most = std::max(most, touches_[i] - (uncovered_[i / width_] ? 1 : 0));
     return most;
   }
 
@@ -102,6 +109,15 @@ class Emulator {
     }
     return 1;
   }
+  // A scroll: the rows of src not covered by dest are uncovered and erased.
+  static int onMove(VTermRect dest, VTermRect src, void* user) {
+    auto* self = static_cast<Emulator*>(user);
+    for (int y = src.start_row; y < src.end_row; ++y) {
+      const bool covered = y >= dest.start_row && y < dest.end_row;
+      if (!covered && y < self->height_) self->uncovered_[y] = true;
+    }
+    return 1;
+  }
   static int onProp(VTermProp prop, VTermValue* value, void* user) {
     if (prop == VTERM_PROP_CURSORVISIBLE)
       static_cast<Emulator*>(user)->cursorVisible_ = value->boolean;
@@ -114,6 +130,7 @@ class Emulator {
   int width_;
   int height_;
   std::vector<int> touches_;
+  std::vector<bool> uncovered_;
   bool cursorVisible_ = true;
 };
 
@@ -230,7 +247,13 @@ Mismatch compare(const Emulator& e, const ScreenBuffer& s, ColorMode mode) {
   return {};
 }
 
-void playRandomFrames(ColorMode mode, uint32_t seed, int frames) {
+bool scrolls(const std::string& out) {
+  return out.find("S\x1b[r") != std::string::npos || out.find("T\x1b[r") != std::string::npos;
+}
+
+// Returns how many frames were sent with a scroll.
+int playRandomFrames(ColorMode mode, uint32_t seed, int frames) {
+  int scrolled = 0;
   FrameMaker make(seed);
   int w = 40, h = 12;
   Emulator emulator(w, h);
@@ -259,26 +282,72 @@ void playRandomFrames(ColorMode mode, uint32_t seed, int frames) {
     }
     make.change(screen, cursor);
     emulator.resetTouches();
-    emulator.feed(renderer.render(screen, cursor));
+    const std::string out = renderer.render(screen, cursor);
+    scrolled += scrolls(out);
+    emulator.feed(out);
     const Mismatch m = compare(emulator, screen, mode);
-    ASSERT_EQ(m.x, -1) << "cell " << m.x << "," << m.y << ": " << m.what;
+    EXPECT_EQ(m.x, -1) << "cell " << m.x << "," << m.y << ": " << m.what;
+    if (m.x != -1) return scrolled;
     const bool shown = cursor.visible && screen.contains(cursor.x, cursor.y);
-    ASSERT_EQ(emulator.cursorVisible(), shown);
+    EXPECT_EQ(emulator.cursorVisible(), shown);
     if (shown) {
-      ASSERT_EQ(emulator.cursor(), std::make_pair(cursor.x, cursor.y));
+      EXPECT_EQ(emulator.cursor(), std::make_pair(cursor.x, cursor.y));
     }
     if (!cleared) {
-      ASSERT_LE(emulator.maxTouches(), 1) << "a cell sent twice in one frame";
+      EXPECT_LE(emulator.maxTouches(), 1) << "a cell sent twice in one frame";
     }
+    if (testing::Test::HasFailure()) return scrolled;
   }
+  return scrolled;
 }
 
 TEST(RendererUnderEmulator, RandomFramesInColourShowExactly) {
-  for (uint32_t seed : {1u, 2u, 3u, 4u}) playRandomFrames(ColorMode::Color, seed, 400);
+  int scrolled = 0;
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) scrolled += playRandomFrames(ColorMode::Color, seed, 400);
+  EXPECT_GT(scrolled, 10) << "the frames should exercise scrolling";
 }
 
 TEST(RendererUnderEmulator, RandomFramesInMonochromeShowExactly) {
   for (uint32_t seed : {5u, 6u}) playRandomFrames(ColorMode::Monochrome, seed, 400);
+}
+
+// An editor window scrolled by a line, then by three the other way: text rows between frame
+// columns move on the terminal; only the uncovered rows and the scroll bar are sent.
+TEST(RendererUnderEmulator, ScrolledTextMovesOnTheTerminal) {
+  const int w = 80, h = 25;
+  Emulator emulator(w, h);
+  Renderer renderer;
+  ScreenBuffer screen(w, h);
+  const CursorState cursor{1, 22, true, CursorShape::Underline};
+  const auto show = [&](int firstLine) {
+    screen.fill(Cell{' ', 0x1E});
+    for (int y = 2; y < 23; ++y) {
+      screen.at(0, y) = Cell{0xBA, 0x1F};
+      screen.at(79, y) = Cell{0xB1, 0x31};
+      // Lines unlike their neighbours, as text is.
+      std::string line;
+      for (uint32_t n = static_cast<uint32_t>(firstLine + y + 100) * 2654435761u; line.size() < 50;
+           n = n * 1103515245u + 12345u)
+        line += static_cast<char>('a' + (n >> 24) % 26);
+      for (size_t i = 0; i < line.size(); ++i)
+        screen.at(1 + static_cast<int>(i), y) = Cell{static_cast<uint8_t>(line[i]), 0x1E};
+    }
+  };
+  show(0);
+  emulator.feed(renderer.render(screen, cursor));
+  for (int first : {1, -2}) {
+    SCOPED_TRACE("first line " + std::to_string(first));
+    show(first);
+    emulator.resetTouches();
+    const std::string out = renderer.render(screen, cursor);
+    EXPECT_TRUE(scrolls(out)) << out;
+    EXPECT_LT(out.size(), first == 1 ? 120u : 300u) << out;  // some 1,100 bytes without
+    emulator.feed(out);
+    const Mismatch m = compare(emulator, screen, ColorMode::Color);
+    EXPECT_EQ(m.x, -1) << "cell " << m.x << "," << m.y << ": " << m.what;
+    EXPECT_LE(emulator.maxTouches(), 1);
+    EXPECT_EQ(emulator.cursor(), std::make_pair(1, 22));
+  }
 }
 
 // The editor's own case: characters typed one by one in one colour while an indicator in
