@@ -174,20 +174,23 @@ uint8_t ColorDialog::currentAttribute() const {
 }
 
 void ColorDialog::showGroup(int group) {
+  // The lists tell us of their changes while they are refilled: those are ours, not the user's.
+  updating_ = true;
   group_ = group;
   std::vector<std::string> list;
   if (group >= 0 && group < static_cast<int>(groups_.size())) {
     for (const ColorItem& it : groups_[group].items) list.push_back(it.name);
   }
   const int n = static_cast<int>(list.size());
-  itemList->newList(std::move(list));
   const int item = group >= 0 && group < static_cast<int>(itemOf_.size()) ? itemOf_[group] : 0;
+  itemList->newList(std::move(list));
   itemList->focusItem(std::clamp(item, 0, std::max(0, n - 1)));
-  item_ = -1;
+  updating_ = false;
   showItem();
 }
 
 void ColorDialog::showItem() {
+  updating_ = true;
   item_ = itemList->focused;
   if (group_ >= 0 && group_ < static_cast<int>(itemOf_.size())) itemOf_[group_] = item_;
   const uint8_t attr = currentAttribute();
@@ -195,10 +198,12 @@ void ColorDialog::showItem() {
   background->setColor((attr >> 4) & 0x07);
   sample->attribute = attr;
   sample->drawView();
+  updating_ = false;
 }
 
 void ColorDialog::handleEvent(Event& event) {
   Dialog::handleEvent(event);
+  if (updating_) return;
   // Follow whatever the event changed, by keyboard or mouse.
   if (groupList->focused != group_) {
     showGroup(groupList->focused);

@@ -89,6 +89,7 @@ class ColorDialog : public Dialog {
   std::vector<int> itemOf_;  // the item chosen in each group
   int group_ = -1;
   int item_ = -1;
+  bool updating_ = false;
   std::string palette_;
 };
 
