@@ -223,21 +223,18 @@ void Renderer::saveNearTarget(const ScreenBuffer& screen) {
   if (changesFrom(screen, 0, 0)) saveCursor();
 }
 
-namespace {
-
-// A row's picture as a number; blanks count by their background only.
-uint64_t rowHash(const ScreenBuffer& s, int y, bool blankByBackground) {
+// A row's picture as a number; in colour blanks count by their background only.
+uint64_t Renderer::rowHash(const ScreenBuffer& s, int y) const {
   uint64_t h = 1469598103934665603ull;
   for (int x = 0; x < s.width(); ++x) {
     const Cell& c = s.at(x, y);
-    const bool blank = blankByBackground && cp437Glyph(c.ch) == " ";
-    const uint32_t v = blank ? 0x10000u | background(c.attr) : (uint32_t{c.ch} << 8) | c.attr;
+    const uint64_t v = mode_ == ColorMode::Color && isBlank(c)
+                           ? 0x100000000ull | static_cast<uint64_t>(background(c.attr))
+                           : static_cast<uint64_t>(c.ch) << 8 | c.attr;
     h = (h ^ v) * 1099511628211ull;
   }
   return h;
 }
-
-}  // namespace
 
 int Renderer::changedCells(const ScreenBuffer& screen, int y, int shownY) const {
   int n = 0;
@@ -254,8 +251,8 @@ void Renderer::scrollShown(const ScreenBuffer& screen) {
   if (h < 3) return;
   std::vector<uint64_t> wanted(h), have(h);
   for (int y = 0; y < h; ++y) {
-    wanted[y] = rowHash(screen, y, true);
-    have[y] = rowHash(shown_, y, true);
+    wanted[y] = rowHash(screen, y);
+    have[y] = rowHash(shown_, y);
   }
   // For each distance that some row moved by exactly (by > 0: the text moved up), the band
   // of rows where sending the moved row costs the fewest cells less than sending the row in

@@ -41,6 +41,7 @@ class Renderer {
  private:
   void clearScreen(const ScreenBuffer& screen);
   void scrollShown(const ScreenBuffer& screen);
+  uint64_t rowHash(const ScreenBuffer& s, int y) const;
   // Cells of the frame's row y that differ from the shown row shownY.
   int changedCells(const ScreenBuffer& screen, int y, int shownY) const;
   void renderRow(const ScreenBuffer& screen, int y);
