@@ -147,6 +147,38 @@ TEST(RendererErase, AFirstFrameIsClearedInTheCommonestBlankColour) {
             clearIn("93;44") + "\x1b[H\x1b[47m \n\x1b[C\x1b[44mx");
 }
 
+// A typed character: its glyph where the cursor stands, the cursor one on, a digit of a
+// far indicator in another colour. The cursor's place and pen are saved after the glyph
+// and restored after the digit, so the next key starts in the text's pen.
+TEST(RendererTyping, TheCursorsPlaceIsSavedAroundTheIndicator) {
+  Renderer renderer;
+  ScreenBuffer screen(80, 25);
+  screen.fill(Cell{' ', 0x1E});
+  CursorState cursor{5, 2, true, CursorShape::Underline};
+  renderer.render(screen, cursor);
+  screen.at(5, 2) = Cell{'h', 0x1E};
+  screen.at(11, 23) = Cell{'7', 0x1F};
+  cursor.x = 6;
+  EXPECT_EQ(renderer.render(screen, cursor),
+            "h\x1b"
+            "7\x1b[24;12H\x1b[97m7\x1b"
+            "8");
+  // A typed blank changes no cell: the place is saved before the first change.
+  screen.at(11, 23) = Cell{'8', 0x1F};
+  cursor.x = 7;
+  EXPECT_EQ(renderer.render(screen, cursor),
+            "\x1b"
+            "7\x1b[24;12H\x1b[97m8\x1b"
+            "8\x1b[C");
+  screen.at(7, 2) = Cell{'i', 0x1E};
+  screen.at(11, 23) = Cell{'9', 0x1F};
+  cursor.x = 8;
+  EXPECT_EQ(renderer.render(screen, cursor),
+            "i\x1b"
+            "7\x1b[24;12H\x1b[97m9\x1b"
+            "8");
+}
+
 struct MoveCase {
   int fromX, fromY, toX, toY;
   std::string bytes;
