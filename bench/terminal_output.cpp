@@ -263,6 +263,12 @@ int run(int runs) {
   report("time to the first screen, ms (median)", editorTime, "<= the minimal C program's",
          editorTime <= minimalTime);
   report("  minimal C program, ms (median)", minimalTime, "", true);
+  // The fastest runs show the programs' own cost best on a loaded machine.
+  const double editorFastest = *std::min_element(editorMs.begin(), editorMs.end());
+  const double minimalFastest = *std::min_element(minimalMs.begin(), minimalMs.end());
+  report("time to the first screen, ms (fastest run)", editorFastest, "<= the minimal C program's",
+         editorFastest <= minimalFastest);
+  report("  minimal C program, ms (fastest run)", minimalFastest, "", true);
   report("RssAnon with one empty window, KiB", static_cast<double>(idleFigures.rssAnonKiB),
          "<= 300", idleFigures.rssAnonKiB <= 300);
   return 0;
