@@ -215,11 +215,18 @@ void Renderer::saveAtTarget(const ScreenBuffer& screen) {
 }
 
 // The same for a cursor that moves one cell along its row (a blank typed) while the first
-// change is elsewhere.
+// change is elsewhere, or stays where it is while a row's worth of cells or more changes (a
+// page turned). A few cells elsewhere (a clock's tick) are not worth it: restoring the pen
+// would only make the next such change set its own again.
 void Renderer::saveNearTarget(const ScreenBuffer& screen) {
-  if (cursorX_ < 0 || cursorY_ != targetY_ || std::abs(cursorX_ - targetX_) != 1 || pen_ < 0)
-    return;
+  if (cursorX_ < 0 || cursorY_ != targetY_ || std::abs(cursorX_ - targetX_) > 1 || pen_ < 0) return;
   if (!looksSame(shown_.at(cursorX_, cursorY_), screen.at(cursorX_, cursorY_))) return;
+  if (cursorX_ == targetX_) {
+    int changes = 0;
+    for (int y = 0; y < screen.height() && changes < screen.width(); ++y)
+      changes += changedCells(screen, y, y);
+    if (changes < screen.width()) return;
+  }
   if (changesFrom(screen, 0, 0)) saveCursor();
 }
 
