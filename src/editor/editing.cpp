@@ -6,6 +6,8 @@
 
 #include "editor/editor_hook.h"
 #include "editor/text_model.h"
+#include "framework/program.h"
+#include "system/cp437.h"
 
 namespace xot {
 
@@ -83,8 +85,8 @@ bool TextModel::replaceSelection(uint8_t* const* source, uint16_t offset, uint16
     undoDeletedCount = undoInsertedCount = 0;
   }
   lineCount = static_cast<int16_t>(lineCount + lines - selLines);
-  scrollLine = static_cast<int16_t>(
-      std::max(0, std::min<int>(scrollLine, lineCount - viewHeight())));
+  scrollLine =
+      static_cast<int16_t>(std::max(0, std::min<int>(scrollLine, lineCount - viewHeight())));
   if (!isClipboard()) textModified = true;
   resizeBuffer(uint32_t{textLength} + undoDeletedCount);
   requestUpdate(selLines == 0 && lines == 0 ? refreshLine : refreshView);
@@ -217,7 +219,9 @@ void TextModel::requestUpdate(uint8_t flags) {
   if (lockDepth == 0) applyUpdate();
 }
 
-void TextModel::applyUpdate() { pendingUpdate = 0; }
+void TextModel::applyUpdate() {
+  pendingUpdate = 0;
+}
 
 // ---- Clipboard ----
 
@@ -227,9 +231,36 @@ bool TextModel::insertFromEditor(TextModel& source) {
                           undoEnabled, isClipboard());
 }
 
+namespace {
+
+// Text for other programs: UTF-8 with LF line ends (CR LF and a lone CR each end a line
+// here); tabs stay, other bytes become the characters the screen shows for them.
+std::string clipboardUtf8(const TextModel& m, uint16_t start, uint16_t end) {
+  std::string out;
+  out.reserve(end - start);
+  for (uint16_t p = start; p < end; ++p) {
+    const uint8_t c = m.charAt(p);
+    if (c == '\r') {
+      if (p + 1 < end && m.charAt(p + 1) == '\n') ++p;
+      out += '\n';
+    } else if (c == '\n' || c == '\t') {
+      out += static_cast<char>(c);
+    } else {
+      appendUtf8(out, cp437ToUnicode(c));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool TextModel::copyToClipboard() {
   if (!clipboardEditor || isClipboard()) return false;
   bool ok = clipboardEditor->insertFromEditor(*this);
+  if (ok && Program::application != nullptr && selectionExists()) {
+    Program::application->copyToSystemClipboard(clipboardUtf8(
+        *this, std::min(selectionStart, selectionEnd), std::max(selectionStart, selectionEnd)));
+  }
   extendingSelection = false;
   requestUpdate(refreshStatus);
   return ok;

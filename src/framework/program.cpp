@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstdlib>
 
 #include "framework/desktop.h"
 #include "framework/memory.h"
@@ -32,6 +33,8 @@ Program::Program(Backend& backend)
     : Group(Rect(0, 0, backend.width(), backend.height())), clock(steadyMs), backend_(backend) {
   application = this;
   setOutOfMemoryReport([this] { outOfMemory(); });
+  const char* osc52 = std::getenv("XOT_OSC52");
+  systemClipboard_ = osc52 == nullptr || std::string_view(osc52) != "0";
   screen_.resize(backend.width(), backend.height());
   buffer = &screen_;
   screenKind = static_cast<int>(backend.screenKind());
@@ -301,6 +304,12 @@ bool Program::setScreenMode(uint16_t mode) {
   resizeToBackend();
   redrawAll();
   return true;
+}
+
+void Program::copyToSystemClipboard(std::string_view utf8) {
+  // The limit is on what is sent: base64 makes 4 bytes of every 3.
+  if (!systemClipboard_ || (utf8.size() + 2) / 3 * 4 > kMaxSystemClipboard) return;
+  backend_.setClipboard(utf8);
 }
 
 bool Program::canShowMoreLines() const {

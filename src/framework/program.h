@@ -70,6 +70,10 @@ class Program : public Group {
   bool setScreenMode(uint16_t mode);
   static constexpr int kResizeWaitMs = 500;
   bool canShowMoreLines() const;
+  // Copy and Cut also place their text (UTF-8) on the terminal's clipboard: not when
+  // XOT_OSC52=0, nor when the text is larger than terminals accept (kMaxSystemClipboard).
+  void copyToSystemClipboard(std::string_view utf8);
+  static constexpr size_t kMaxSystemClipboard = 100 * 1024;
 
   // Checks a new view: destroys it and answers null when memory is low (reporting it with
   // outOfMemory) or when it is not valid(kCmValid).
@@ -125,6 +129,7 @@ class Program : public Group {
   int idleLimit_ = 0;
   int idleCount_ = 0;
   bool quit_ = false;
+  bool systemClipboard_ = true;
 };
 
 }  // namespace xot

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "system/input.h"
@@ -47,6 +48,10 @@ class Backend {
   virtual bool requestRows(int rows) = 0;
   // Whether the device may show 43/50 rows at all (asked once, at start-up).
   virtual bool canChangeRows() const { return true; }
+
+  // Places UTF-8 text on the device's own clipboard (a terminal's, through OSC 52); devices
+  // without one ignore it.
+  virtual void setClipboard(std::string_view utf8) { (void)utf8; }
 
   // Gives the device back to the shell (leaves raw mode and the alternate screen) and
   // takes it again.

@@ -24,6 +24,9 @@ class HeadlessBackend : public Backend {
   void invalidate() override { ++invalidations_; }
   // Changes the height at once, unless setRowsSupported(false) was called.
   bool requestRows(int rows) override;
+  void setClipboard(std::string_view utf8) override { clipboard_ = std::string(utf8); }
+  // The text last placed on the clipboard.
+  const std::string& clipboard() const { return clipboard_; }
   void suspend() override { suspended_ = true; }
   void resume() override { suspended_ = false; }
 
@@ -65,6 +68,7 @@ class HeadlessBackend : public Backend {
   std::deque<InputEvent> queue_;
   ScreenBuffer screen_;
   CursorState cursor_;
+  std::string clipboard_;
 };
 
 }  // namespace xot

@@ -351,6 +351,35 @@ void TerminalBackend::present(const ScreenBuffer& screen, const CursorState& cur
   writeAll(outFd_, renderer_.render(screen, cursor));
 }
 
+std::string osc52Sequence(std::string_view text) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out = "\x1b]52;c;";
+  out.reserve(out.size() + (text.size() + 2) / 3 * 4 + 1);
+  size_t i = 0;
+  for (; i + 3 <= text.size(); i += 3) {
+    const uint32_t v = static_cast<uint8_t>(text[i]) << 16 |
+                       static_cast<uint8_t>(text[i + 1]) << 8 | static_cast<uint8_t>(text[i + 2]);
+    for (int shift = 18; shift >= 0; shift -= 6) out += kDigits[(v >> shift) & 63];
+  }
+  const size_t rest = text.size() - i;
+  if (rest > 0) {
+    uint32_t v = static_cast<uint8_t>(text[i]) << 16;
+    if (rest == 2) v |= static_cast<uint8_t>(text[i + 1]) << 8;
+    out += kDigits[(v >> 18) & 63];
+    out += kDigits[(v >> 12) & 63];
+    out += rest == 2 ? kDigits[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  out += '\a';
+  return out;
+}
+
+void TerminalBackend::setClipboard(std::string_view utf8) {
+  if (suspended_) return;
+  writeAll(outFd_, osc52Sequence(utf8));
+}
+
 bool TerminalBackend::requestRows(int rows) {
   if (rows <= 0) return false;
   // XTWINOPS 8: resize the text area to rows x columns. A terminal that does it reports

@@ -34,6 +34,7 @@ class TerminalBackend : public Backend {
   void present(const ScreenBuffer& screen, const CursorState& cursor) override;
   void invalidate() override { renderer_.invalidate(); }
   bool requestRows(int rows) override;
+  void setClipboard(std::string_view utf8) override;  // OSC 52, the clipboard selection
   void suspend() override;
   void resume() override;
 
@@ -63,6 +64,10 @@ class TerminalBackend : public Backend {
   bool inputClosed_ = false;
   std::chrono::steady_clock::time_point lastByte_;
 };
+
+// The OSC 52 sequence that sets the clipboard ("c") to text: ESC ] 52 ; c ; base64 BEL
+// (xterm's control sequences, "Operating System Commands").
+std::string osc52Sequence(std::string_view text);
 
 // Which palette to use: XOT_SCREEN=color|bw|mono forces one; otherwise monochrome when
 // NO_COLOR is set and not empty, else colour.

@@ -297,6 +297,7 @@ void Terminal::resize(int cols, int rows) {
 
 void Terminal::feed(const char* bytes, size_t len) {
   bytesReceived_ += len;
+  received_.append(bytes, len);
   trackModes(bytes, len);
   vterm_input_write(vt_, bytes, len);
   VTermPos pos;

@@ -121,6 +121,8 @@ class Terminal {
 
   // Everything the program wrote so far, in bytes; resettable for measurements.
   uint64_t bytesReceived() const { return bytesReceived_; }
+  // The bytes themselves, from the start (for sequences the screen does not show).
+  const std::string& received() const { return received_; }
   void resetBytesReceived() { bytesReceived_ = 0; }
   // Diagnostic for failed expectations: the screen and the modes.
   std::string dump() const;
@@ -149,6 +151,7 @@ class Terminal {
   std::map<int, bool> modes_;
   std::string pendingEscape_;  // an unfinished control sequence carried between reads
   uint64_t bytesReceived_ = 0;
+  std::string received_;
   std::string root_;
   std::string home_;
   std::string work_;

@@ -445,3 +445,31 @@ TEST_F(ProgramFixture, DialogThatFitsStaysCentredWhenTheTerminalChanges) {
 
 }  // namespace
 }  // namespace xot
+
+namespace xot {
+namespace {
+
+TEST(SystemClipboard, CopiesGoToTheBackendUnlessTooLargeOrTurnedOff) {
+  for (const char* setting : {"", "1", "0"}) {
+    if (*setting) {
+      setenv("XOT_OSC52", setting, 1);
+    } else {
+      unsetenv("XOT_OSC52");
+    }
+    HeadlessBackend backend(80, 25);
+    TestProgram app(backend);
+    const bool on = std::string(setting) != "0";
+    app.copyToSystemClipboard("first");
+    EXPECT_EQ(backend.clipboard(), on ? "first" : "") << setting;
+    // Sent as base64: 4 bytes for every 3, within the limit.
+    const size_t most = Program::kMaxSystemClipboard / 4 * 3;
+    app.copyToSystemClipboard(std::string(most, 'a'));
+    EXPECT_EQ(backend.clipboard().size(), on ? most : 0) << setting;
+    app.copyToSystemClipboard(std::string(most + 1, 'b'));
+    EXPECT_EQ(backend.clipboard().size(), on ? most : 0) << setting;
+  }
+  unsetenv("XOT_OSC52");
+}
+
+}  // namespace
+}  // namespace xot

@@ -84,6 +84,19 @@ class PtyTest : public testing::Test {
   std::string received;
 };
 
+TEST(Osc52, SetsTheClipboardSelectionToTheTextInBase64) {
+  struct Case {
+    std::string text, payload;
+  };
+  const Case cases[] = {
+      {"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+      {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"h\u00e9\n\xff", "aMOpCv8="},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(osc52Sequence(c.text), "\x1b]52;c;" + c.payload + "\a") << c.payload;
+  }
+}
+
 TEST(TerminalBackendCreate, NeedsATerminal) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
