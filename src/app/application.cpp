@@ -58,6 +58,18 @@ std::string centred(std::string_view line) {
 
 }  // namespace
 
+namespace {
+
+void placeClock(const Program& app) {
+  if (clockView == nullptr) return;
+  const auto* bar = dynamic_cast<const MenuBar*>(Program::menuBar);
+  const bool room = bar == nullptr || bar->titlesWidth() <= app.size.x - clockView->size.x;
+  if (room && !(clockView->state & kSfVisible)) clockView->show();
+  if (!room && (clockView->state & kSfVisible)) clockView->hide();
+}
+
+}  // namespace
+
 // ---- Hint status line ----
 
 HintStatusLine::HintStatusLine(const Rect& bounds) : StatusLine(bounds, statusDefinitions()) {}
@@ -150,6 +162,7 @@ EditorApplication::EditorApplication(Backend& backend, const std::vector<std::st
   clockView = new ClockView(r);
   clockView->growMode = kGfGrowLoX | kGfGrowHiX;  // stays at the right end when resized
   insert(clockView);
+  placeClock(*this);
 
   createClipboardWindow();
 
@@ -276,6 +289,11 @@ void EditorApplication::handleEvent(Event& event) {
       return;
   }
   clearEvent(event);
+}
+
+void EditorApplication::changeBounds(const Rect& bounds) {
+  Program::changeBounds(bounds);
+  placeClock(*this);
 }
 
 void EditorApplication::idle() {

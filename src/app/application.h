@@ -37,6 +37,8 @@ class EditorApplication : public Program {
   void idle() override;
   void outOfMemory() override;
   void writeShellMsg() override;
+  // The clock steps aside (hides) while it would cover a menu title.
+  void changeBounds(const Rect& bounds) override;
 
   // The menu bar on the first row of r and the status line on its last row.
   View* initMenuBar(const Rect& r) override;

@@ -46,11 +46,22 @@ namespace {
 // spans are in dialog coordinates, empty when there is no such control.
 int placeAxis(int at, int len, int room, bool centred, Point focus, Point button) {
   if (len <= room) return centred ? (room - len) / 2 : std::clamp(at, 0, room - len);
-  int o = std::clamp(at, room - len, 0);
-  for (Point span : {button, focus}) {
-    if (span.y > span.x) o = std::max(std::min(o, room - span.y), -span.x);
-  }
-  return std::clamp(o, room - len, 0);
+  // Ranges of origins, narrowed by each wish in turn while the wishes agree: the focused
+  // control whole, some of the default button (enough to read it), the button whole.
+  int lo = room - len, hi = 0;
+  auto want = [&](Point span, int keep) {
+    if (span.y <= span.x) return;
+    keep = std::min(keep, span.y - span.x);
+    const int wantLo = std::max(lo, keep - span.y), wantHi = std::min(hi, room - keep - span.x);
+    if (wantLo <= wantHi) {
+      lo = wantLo;
+      hi = wantHi;
+    }
+  };
+  want(focus, focus.y - focus.x);
+  want(button, 6);
+  want(button, button.y - button.x);
+  return std::clamp(at, lo, hi);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "framework/menu_bar.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -14,13 +15,24 @@ MenuBar::MenuBar(const Rect& bounds, Menu menu) : MenuView(bounds, &tree_), tree
   options |= kOfPreProcess;
 }
 
-int MenuBar::titleX(int index) const {
+int MenuBar::rawTitleX(int index) const {
   int x = 1;
   for (int i = 0; i < index && i < titleCount(); ++i) x += cstrLen(tree_[i].text) + 2;
   return x;
 }
 
+int MenuBar::scroll() const {
+  if (current_ < 0 || titlesWidth() <= size.x) return 0;
+  const int end = rawTitleX(current_) + cstrLen(tree_[current_].text) + 1;
+  return std::clamp(end + 1 - size.x, 0, titlesWidth() + 1 - size.x);
+}
+
+int MenuBar::titleX(int index) const {
+  return rawTitleX(index) - scroll();
+}
+
 int MenuBar::titleAt(int x) const {
+  x += scroll();
   int start = 1;
   for (int i = 0; i < titleCount(); ++i) {
     int w = cstrLen(tree_[i].text) + 2;
@@ -36,10 +48,16 @@ void MenuBar::draw() {
   for (int i = 0; i < titleCount(); ++i) {
     const MenuItem& item = tree_[i];
     int x = titleX(i) - 1;
+    if (x < 0) continue;  // scrolled off to the left
     uint16_t colors = itemColors(item, i == current_);
     b.moveChar(x, ' ', static_cast<uint8_t>(colors & 0xFF), cstrLen(item.text) + 2);
     b.moveCStr(x + 1, item.text, colors);
   }
+  // Arrows where titles lie beyond the ends of the bar.
+  constexpr uint8_t kMoreLeft = 0x11, kMoreRight = 0x10;
+  if (scroll() > 0) b.moveChar(0, kMoreLeft, mapColor(kMenuNormal), 1);
+  if (titlesWidth() - scroll() > size.x && size.x > 0)
+    b.moveChar(size.x - 1, kMoreRight, mapColor(kMenuNormal), 1);
   writeLine(0, 0, size.x, 1, b);
 }
 
@@ -57,7 +75,7 @@ void MenuBar::issue(Event& event, uint16_t command) {
 void MenuBar::handleEvent(Event& event) {
   switch (event.what) {
     case kEvCommand:
-      if (event.message.command == kCmMenu) issue(event, run(current_ >= 0 ? current_ : 0));
+      if (event.message.command == kCmMenu) issue(event, run(current_ >= 0 ? current_ : 0, false));
       return;
     case kEvKeyDown: {
       uint16_t key = event.keyDown.keyCode;
@@ -87,10 +105,65 @@ void MenuBar::handleEvent(Event& event) {
   }
 }
 
-uint16_t MenuBar::run(int index) {
+uint16_t MenuBar::execute() {
+  dropTitle_ = -1;
+  Event event;
+  do {
+    getEvent(event);
+  } while (!feedTitles(event));
+  return dropTitle_ >= 0 ? kCmOk : kCmCancel;
+}
+
+bool MenuBar::feedTitles(Event& event) {
+  const int n = titleCount();
+  auto drop = [&](int title) {
+    dropTitle_ = title;
+    clearEvent(event);
+    return true;
+  };
+  switch (event.what) {
+    case kEvKeyDown: {
+      const uint16_t key = event.keyDown.keyCode;
+      if (key == kKeyLeft || key == kKeyRight) {
+        setCurrent((current_ + (key == kKeyLeft ? n - 1 : 1)) % n);
+        clearEvent(event);
+        return false;
+      }
+      if (key == kKeyEnter || key == kKeyDown) return drop(current_);
+      if (key == kKeyEsc || key == kKeyF10) return drop(-1);
+      const int title = findHot(key, true);
+      if (title >= 0) {
+        setCurrent(title);
+        return drop(title);
+      }
+      clearEvent(event);
+      return false;
+    }
+    case kEvMouseDown: {
+      const int title =
+          mouseInView(event.mouse.where) ? titleAt(makeLocal(event.mouse.where).x) : -1;
+      if (title >= 0) setCurrent(title);
+      return drop(title);
+    }
+    case kEvCommand:
+      // A key the status line turned into a command (F10 in a context where it shows):
+      // F10 leaves the titles; any other command is carried out once the menus are closed.
+      if (event.message.command != kCmMenu) putEvent(event);
+      return drop(-1);
+    default:
+      return false;
+  }
+}
+
+uint16_t MenuBar::run(int index, bool drop) {
   Group* group = owner();
   if (group == nullptr || titleCount() == 0) return 0;
   uint16_t result = 0;
+  if (!drop && index >= 0 && index < titleCount()) {
+    setCurrent(index);
+    group->execView(this);
+    index = dropTitle_;
+  }
   while (index >= 0 && index < titleCount()) {
     setCurrent(index);
     MenuItem& title = tree_[index];

@@ -46,9 +46,15 @@ void MenuBox::draw() {
   b.moveChar(0, kHorizontal, frame, w);
   b.putChar(0, kTopLeft);
   b.putChar(w - 1, kTopRight);
+  // Arrows on the frame where items lie above or below the rows shown.
+  constexpr uint8_t kMoreUp = 0x1E, kMoreDown = 0x1F;
+  scrollToCurrent();
+  const int count = static_cast<int>(menu_->size());
+  const int rows = std::min(count - top_, visibleRows());
+  if (top_ > 0) b.putChar(w - 2, kMoreUp);
   writeLine(0, 0, w, 1, b);
-  int rows = std::min(static_cast<int>(menu_->size()), size.y - 2);
-  for (int i = 0; i < rows; ++i) {
+  for (int row = 0; row < rows; ++row) {
+    const int i = top_ + row;
     const MenuItem& item = (*menu_)[i];
     if (item.isSeparator()) {
       b.moveChar(0, kHorizontal, frame, w);
@@ -67,11 +73,12 @@ void MenuBox::draw() {
         b.moveStr(x, item.keyLabel, static_cast<uint8_t>(colors & 0xFF));
       }
     }
-    writeLine(0, i + 1, w, 1, b);
+    writeLine(0, row + 1, w, 1, b);
   }
   b.moveChar(0, kHorizontal, frame, w);
   b.putChar(0, kBottomLeft);
   b.putChar(w - 1, kBottomRight);
+  if (top_ + rows < count) b.putChar(w - 2, kMoreDown);
   writeLine(0, size.y - 1, w, 1, b);
 }
 
@@ -158,8 +165,17 @@ bool MenuBox::handleKey(uint16_t keyCode) {
   return hot >= 0 && choose(hot);
 }
 
+void MenuBox::scrollToCurrent() {
+  const int rows = visibleRows();
+  const int count = static_cast<int>(menu_->size());
+  if (current_ >= 0 && current_ < top_) top_ = current_;
+  if (current_ >= 0 && rows > 0 && current_ >= top_ + rows) top_ = current_ - rows + 1;
+  top_ = std::clamp(top_, 0, std::max(0, count - rows));
+}
+
 int MenuBox::itemAtRow(int y) const {
-  int i = y - 1;
+  if (y < 1 || y > visibleRows()) return -1;
+  int i = y - 1 + top_;
   if (i < 0 || i >= static_cast<int>(menu_->size())) return -1;
   return (*menu_)[i].isSeparator() ? -1 : i;
 }

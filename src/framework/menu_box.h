@@ -2,6 +2,8 @@
 // MenuBox: the framed list of a menu's items that drops down under a menu-bar title. It runs
 // its own modal loop and reports how the user left it.
 
+#include <algorithm>
+
 #include "framework/menu_view.h"
 
 namespace xot {
@@ -27,7 +29,7 @@ class MenuBox : public MenuView {
 
   void draw() override;
   void handleEvent(Event& event) override;  // redraws when the enabled commands change
-  uint16_t execute() override;  // the modal loop: events until feed() ends it
+  uint16_t execute() override;              // the modal loop: events until feed() ends it
 
   // One event of the loop; returns true when the box is done (see exitKind()).
   bool feed(Event& event);
@@ -43,7 +45,12 @@ class MenuBox : public MenuView {
   bool finish(MenuExit how);
   int itemAtRow(int y) const;
 
+  // Keeps the highlighted item among the rows shown (a menu taller than the screen).
+  void scrollToCurrent();
+  int visibleRows() const { return std::max(0, size.y - 2); }
+
   MenuBar* bar_;
+  int top_ = 0;  // the first item shown
   MenuExit exit_ = MenuExit::None;
   uint16_t chosen_ = 0;
   int title_ = -1;

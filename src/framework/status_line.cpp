@@ -16,6 +16,14 @@ int itemSpan(const StatusItem& item) {
   return cstrLen(item.text) + 2;
 }
 
+// The key name of an item: the text between the tildes ("~F5~ Previous" gives "~F5~").
+std::string keyName(const std::string& text) {
+  const size_t open = text.find('~');
+  const size_t close = open == std::string::npos ? open : text.find('~', open + 1);
+  if (close == std::string::npos) return text;
+  return text.substr(open, close - open + 1);
+}
+
 }  // namespace
 
 const StatusLineDef* findStatusDef(const std::vector<StatusLineDef>& defs, uint16_t helpCtx) {
@@ -41,16 +49,35 @@ std::string StatusLine::hintFor(uint16_t helpCtx) {
   return {};
 }
 
-const StatusItem* StatusLine::itemAt(int x) const {
-  const StatusLineDef* def = currentDef();
-  if (def == nullptr || x < 0) return nullptr;
-  int start = 0;
-  for (const StatusItem& item : def->items) {
-    if (item.text.empty()) continue;
-    int span = itemSpan(item);
-    if (x < start + span) return x >= start ? &item : nullptr;
-    start += span;
+std::vector<StatusLine::Placed> StatusLine::layout() const {
+  std::vector<const StatusItem*> shown;
+  if (const StatusLineDef* def = currentDef()) {
+    for (const StatusItem& item : def->items)
+      if (!item.text.empty()) shown.push_back(&item);  // an item with no text is a hidden key
   }
+  const int n = static_cast<int>(shown.size());
+  // The most items in full such that the rest, in short, still fit.
+  std::vector<int> fullFrom(n + 1, 0), shortTo(n + 1, 0);
+  for (int i = 0; i < n; ++i) fullFrom[i + 1] = fullFrom[i] + itemSpan(*shown[i]);
+  for (int i = n - 1; i >= 0; --i)
+    shortTo[i] = shortTo[i + 1] + cstrLen(keyName(shown[i]->text)) + 2;
+  int full = n;
+  while (full > 0 && fullFrom[full] + shortTo[full] > size.x) --full;
+  std::vector<Placed> out;
+  int x = 0;
+  for (int i = 0; i < n; ++i) {
+    const bool compact = i >= full;
+    const int span = compact ? cstrLen(keyName(shown[i]->text)) + 2 : itemSpan(*shown[i]);
+    if (x + span > size.x) break;
+    out.push_back({shown[i], x, span, compact});
+    x += span;
+  }
+  return out;
+}
+
+const StatusItem* StatusLine::itemAt(int x) const {
+  for (const Placed& p : layout())
+    if (x >= p.x && x < p.x + p.span) return p.item;
   return nullptr;
 }
 
@@ -59,17 +86,13 @@ void StatusLine::draw() {
   uint8_t normal = mapColor(kNormal);
   b.moveChar(0, ' ', normal, size.x);
   int x = 0;
-  if (const StatusLineDef* def = currentDef()) {
-    for (const StatusItem& item : def->items) {
-      if (item.text.empty()) continue;  // an item with no text is a hidden key binding
-      int span = itemSpan(item);
-      if (x + span > size.x) break;
-      uint16_t colors = commandEnabled(item.command)
-                            ? getColor(static_cast<uint16_t>(kNormal | (kShortcut << 8)))
-                            : getColor(static_cast<uint16_t>(kDisabled | (kDisabled << 8)));
-      b.moveCStr(x + 1, item.text, colors);
-      x += span;
-    }
+  for (const Placed& p : layout()) {
+    const StatusItem& item = *p.item;
+    uint16_t colors = commandEnabled(item.command)
+                          ? getColor(static_cast<uint16_t>(kNormal | (kShortcut << 8)))
+                          : getColor(static_cast<uint16_t>(kDisabled | (kDisabled << 8)));
+    b.moveCStr(p.x + 1, p.compact ? keyName(item.text) : item.text, colors);
+    x = p.x + p.span;
   }
   std::string hint = hintFor(ctx_);
   if (!hint.empty() && x + 2 < size.x) {

@@ -49,6 +49,17 @@ class StatusLine : public View {
   // The item drawn at column x, or null.
   const StatusItem* itemAt(int x) const;
 
+  // Where the items go in a line of width columns: every item in full when they fit;
+  // otherwise the items from the first one that does not fit on show only their key name
+  // ("F5" for "~F5~ Previous"), so that every key stays visible and clickable.
+  struct Placed {
+    const StatusItem* item;
+    int x;
+    int span;  // a blank, the text, a blank
+    bool compact;
+  };
+  std::vector<Placed> layout() const;
+
  private:
   std::vector<StatusLineDef> defs_;
   uint16_t ctx_ = 0;

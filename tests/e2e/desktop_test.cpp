@@ -67,6 +67,7 @@ TEST(DesktopCommands, EveryMenuItemByKeyboardAndMouse) {
         clickOn(t, c.item);
       } else {
         t.key(c.menuKey);
+        if (std::string(c.menuKey) == "F10") t.key("Down");  // F10 highlights; Down drops
         ASSERT_TRUE(t.waitForText(c.item)) << t.dump();
         t.key(c.hotKey);
       }
@@ -87,7 +88,12 @@ TEST(DesktopCommands, MenusAreReachedFromAFocusedAccessory) {
     std::function<void(Terminal&)> open;
     const char* itemInBox;
   } cases[] = {
-      {"F10", [](Terminal& t) { t.key("F10"); }, "ASCII Table"},
+      {"F10, Down",
+       [](Terminal& t) {
+         t.key("F10");
+         t.key("Down");
+       },
+       "ASCII Table"},
       {"Alt-F", [](Terminal& t) { t.key("Alt-F"); }, "Change Directory"},
       {"click on Window", [](Terminal& t) { clickOn(t, "Window"); }, "Toggle Video Mode"},
   };
@@ -97,6 +103,7 @@ TEST(DesktopCommands, MenusAreReachedFromAFocusedAccessory) {
       Terminal t(quietStart());
       ASSERT_TRUE(startedUp(t)) << t.dump();
       t.key("F10");
+      t.key("Down");
       ASSERT_TRUE(t.waitForText("Calendar")) << t.dump();
       t.key(accessory);
       ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
@@ -174,6 +181,7 @@ TEST(DesktopCommands, ASavedDesktopComesBackAtTheNextStart) {
   // The accessories, each moved off the one before by its own default place.
   for (const char* k : {"l", "a", "c"}) {
     t.key("F10");
+    t.key("Down");
     ASSERT_TRUE(t.waitForText("Calendar")) << t.dump();
     t.key(k);
     ASSERT_TRUE(t.waitForScreen([](const Terminal& s) { return !s.screenContains("ASCII Table"); }))

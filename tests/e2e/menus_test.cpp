@@ -44,10 +44,7 @@ struct OpenCase {
 
 TEST(Menus, OpenByKeyAndMouseWithTheirHints) {
   const OpenCase cases[] = {
-      {"F10",
-       [](Terminal& t) { t.key("F10"); },
-       nullptr,
-       {"XOT Editor - System Functions", "ASCII character table"}},
+      {"F10", [](Terminal& t) { t.key("F10"); }, nullptr, {"XOT Editor - System Functions"}},
       {"Alt-F",
        [](Terminal& t) { t.key("Alt-F"); },
        "Change Directory",
@@ -80,6 +77,33 @@ TEST(Menus, OpenByKeyAndMouseWithTheirHints) {
     EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) { return showsAnyHint(s, c.hints); }))
         << t.dump();
   }
+}
+
+TEST(Menus, F10HighlightsATitleWithItsHintAndEnterOrDownDropsItsBox) {
+  Terminal t;
+  ASSERT_TRUE(startEmpty(t)) << t.dump();
+  t.key("F10");
+  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return showsHint(s, "XOT Editor - System Functions") && !s.screenContains("ASCII Table");
+  })) << t.dump();
+  t.key("Right");
+  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return showsHint(s, "XOT Editor - File Functions") && !s.screenContains("Change Directory");
+  })) << t.dump();
+  t.key("Enter");
+  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return s.screenContains("Change Directory") && showsHint(s, "Create a new file");
+  })) << t.dump();
+  t.key("Esc");
+  ASSERT_TRUE(t.waitForScreen(fullStatusLine)) << t.dump();
+  t.key("F10");
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return showsHint(s, "XOT Editor - System Functions");
+  })) << t.dump();
+  t.key("Down");
+  EXPECT_TRUE(t.waitForText("ASCII Table")) << t.dump();
+  t.key("Esc");
+  EXPECT_TRUE(t.waitForScreen(fullStatusLine)) << t.dump();
 }
 
 TEST(Menus, HighlightingAnItemShowsItsHint) {

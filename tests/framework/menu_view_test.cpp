@@ -211,15 +211,24 @@ TEST_F(MenuTest, MenuSessionsFromF10AltLetterAndClicks) {
     uint16_t command;  // 0: the menus closed without a command
   };
   const Case cases[] = {
-      {"F10, down, enter", commandEvent(kCmMenu), {keyEvent(kKeyDown), keyEvent(kKeyEnter)}, 1016},
+      // F10 only highlights the first title; Down or Enter drops its box.
+      {"F10, down, down, enter",
+       commandEvent(kCmMenu),
+       {keyEvent(kKeyDown), keyEvent(kKeyDown), keyEvent(kKeyEnter)},
+       1016},
+      {"F10, escape", commandEvent(kCmMenu), {keyEvent(kKeyEsc)}, 0},
+      {"F10, alt-E drops Edit",
+       commandEvent(kCmMenu),
+       {keyEvent(altLetterCode('e')), keyEvent('t')},
+       kCmCut},
       {"alt-E, hot letter", keyEvent(altLetterCode('e')), {keyEvent('t')}, kCmCut},
       {"right moves to Edit",
        commandEvent(kCmMenu),
-       {keyEvent(kKeyRight), keyEvent(kKeyEnter)},
+       {keyEvent(kKeyRight), keyEvent(kKeyEnter), keyEvent(kKeyEnter)},
        kCmUndo},
       {"left wraps to Help",
        commandEvent(kCmMenu),
-       {keyEvent(kKeyLeft), keyEvent(kKeyEnter)},
+       {keyEvent(kKeyLeft), keyEvent(kKeyDown), keyEvent(kKeyEnter)},
        1001},
       {"escape", keyEvent(altLetterCode('f')), {keyEvent(kKeyEsc)}, 0},
       {"click title, release, click item",

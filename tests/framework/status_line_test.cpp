@@ -85,6 +85,31 @@ TEST_F(StatusTest, DrawsItemsThenTheHintAfterABar) {
   EXPECT_EQ(root.row(4).substr(0, 12), " F1 Help    ");
 }
 
+TEST_F(StatusTest, NarrowLinesShortenTheLastItemsToTheirKeysAndKeepThemClickable) {
+  struct Case {
+    int width;
+    std::string row;
+  };
+  const Case cases[] = {
+      {73, " F1 Help  F2 Save  F3 Open  Alt-F3 Close  F5 Previous  F6 Next  F10 Menu "},
+      {60, " F1 Help  F2 Save  F3 Open  Alt-F3 Close  F5  F6  F10       "},
+      {40, " F1 Help  F2  F3  Alt-F3  F5  F6  F10   "},
+      {20, " F1  F2  F3  Alt-F3 "},
+  };
+  for (const Case& c : cases) {
+    TestRoot narrow{c.width, 1};
+    auto* l = new HintLine(Rect(0, 0, c.width, 1), editorDefs());
+    narrow.insert(l);
+    narrow.redraw();
+    EXPECT_EQ(narrow.row(0), c.row) << c.width;
+    // A click on a short key gives its command.
+    const size_t at = c.row.find(" F3");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_NE(l->itemAt(static_cast<int>(at) + 1), nullptr);
+    EXPECT_EQ(l->itemAt(static_cast<int>(at) + 1)->command, 1016) << c.width;
+  }
+}
+
 TEST_F(StatusTest, DisabledItemsAreDimmedAndTheirKeysDoNothing) {
   View::disableCommand(kCmSave);
   line->drawView();
