@@ -129,6 +129,25 @@ TEST_F(DesktopFileTest, ASavedDesktopComesBackWhole) {
   EXPECT_EQ(editor->number, 1);
 }
 
+TEST_F(DesktopFileTest, StartUpReadsTheDesktopFileOfTheCurrentDirectory) {
+  startEmpty();
+  openAsciiChart()->moveTo(30, 5);
+  openCalendar()->moveTo(3, 2);
+  palette()[0] = 0x2A;
+  saveDesktop(fileName());
+  const std::vector<std::string> saved = windows();
+  app.reset();
+  palette() = std::string(defaultAppPalette(ScreenKind::Color));
+  start();  // home is this directory too; the start-up's untitled window comes after
+  std::vector<std::string> now = windows();
+  ASSERT_FALSE(now.empty());
+  EXPECT_EQ(now.front(), "Untitled@0,0");
+  now.erase(now.begin());
+  EXPECT_EQ(now, saved);
+  EXPECT_EQ(palette()[0], 0x2A);
+  EXPECT_EQ(desktopFileName, "XOTEDIT.DSK") << "found in the current directory: saves go there";
+}
+
 TEST_F(DesktopFileTest, RetrievedEditorsTakeTheirNumberWhenFreeElseTheLowestFree) {
   startEmpty();
   std::ofstream("a.txt") << "a";
