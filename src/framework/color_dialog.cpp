@@ -202,8 +202,11 @@ void ColorDialog::showItem() {
 }
 
 void ColorDialog::handleEvent(Event& event) {
+  // Only the user's keys and clicks change the choices. Broadcasts also arrive while the
+  // dialog is being taken apart, when the lists and selectors may be gone already.
+  const bool input = (event.what & (kEvKeyDown | kEvMouse)) != 0;
   Dialog::handleEvent(event);
-  if (updating_) return;
+  if (updating_ || !input) return;
   // Follow whatever the event changed, by keyboard or mouse.
   if (groupList->focused != group_) {
     showGroup(groupList->focused);

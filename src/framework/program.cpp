@@ -55,6 +55,7 @@ Program::~Program() {
     application = nullptr;
     setOutOfMemoryReport(nullptr);
   }
+  followHeight(25);  // views drawn without a program get the standard shadow
 }
 
 void Program::shutDown() {
