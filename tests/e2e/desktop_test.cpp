@@ -128,7 +128,10 @@ TEST(DesktopCommands, TheColoursDialogChangesWhatIsDrawn) {
     SCOPED_TRACE(ok ? "OK" : "Esc");
     Terminal t;
     ASSERT_TRUE(startEmpty(t)) << t.dump();
-    const Cell before = t.cell(40, 12);
+    // A desktop cell that the About box never covered.
+    ASSERT_TRUE(t.waitForQuiet(milliseconds(300)));
+    const int x = 1, y = 22;
+    const Cell before = t.cell(x, y);
     t.key("Alt-D");
     ASSERT_TRUE(t.waitForText("Colors")) << t.dump();
     t.key("c");
@@ -140,13 +143,13 @@ TEST(DesktopCommands, TheColoursDialogChangesWhatIsDrawn) {
         << t.dump();
     if (ok) {
       EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) {
-        const Cell now = s.cell(40, 12);
+        const Cell now = s.cell(x, y);
         return now.fg != before.fg && now.bg != before.bg;
       })) << t.dump();
     } else {
       ASSERT_TRUE(t.waitForQuiet(milliseconds(300)));
-      EXPECT_EQ(t.cell(40, 12).fg, before.fg);
-      EXPECT_EQ(t.cell(40, 12).bg, before.bg);
+      EXPECT_EQ(t.cell(x, y).fg, before.fg);
+      EXPECT_EQ(t.cell(x, y).bg, before.bg);
     }
     t.key("Alt-X");
     EXPECT_TRUE(t.waitExit().exited) << t.dump();
