@@ -25,12 +25,13 @@ constexpr KeyTableEntry kPlain[] = {
     {kKeyEnd, moveLineEnd},      {kKeyUp, moveLineUp},
     {kKeyDown, moveLineDown},    {kKeyPgUp, movePageUp},
     {kKeyPgDn, movePageDown},    {kKeyCtrlPgUp, moveTextStart},
-    {kKeyCtrlPgDn, moveTextEnd}, {kKeyIns, toggleOverwrite},
+    {kKeyCtrlPgDn, moveTextEnd}, {kKeyCtrlHome, moveTextStart},
+    {kKeyCtrlEnd, moveTextEnd},  {kKeyIns, toggleOverwrite},
     {kKeyDel, deleteCharAt},     {kKeyShiftIns, kCmPaste},
     {kKeyShiftDel, kCmCut},      {kKeyCtrlIns, kCmCopy},
     {kKeyCtrlDel, kCmClear},
 };
-static_assert(std::size(kPlain) == 37);
+static_assert(std::size(kPlain) == 39);
 
 constexpr KeyTableEntry kCtrlQ[] = {
     {'A', kCmReplace},        {'C', moveTextEnd},       {'D', moveLineEnd},

@@ -40,10 +40,16 @@ struct InputEvent {
 
 enum class DecodeStatus : uint8_t { Complete, Partial, NoMatch };
 
+// What still belongs to a Complete result after its consumed bytes: the rest of a paste cut
+// at its limit, or of a control sequence longer than the decoder keeps. The caller skips it
+// (skipPasteRest, skipSequenceRest in system/input_decoder.h).
+enum class DecodeRest : uint8_t { None, Paste, Sequence };
+
 struct DecodeResult {
   DecodeStatus status = DecodeStatus::NoMatch;
   size_t consumed = 0;  // bytes used; with NoMatch, the bytes to drop (at least 1)
   InputEvent event;     // with Complete; kind None when the bytes meant nothing to us
+  DecodeRest rest = DecodeRest::None;
 };
 
 // Decodes the first event in bytes. escTimedOut tells that the lone-Esc timeout has passed

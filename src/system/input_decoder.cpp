@@ -190,10 +190,11 @@ InputEvent namedKey(Named key, uint8_t state) {
 // report). ch is a code page 437 byte.
 InputEvent charKey(uint8_t ch, uint8_t state, const DecodeOptions& options) {
   const uint8_t backspaceByte = options.backspaceSendsCtrlH ? 0x08 : 0x7F;
-  const uint8_t ctrlBackspaceByte = options.backspaceSendsCtrlH ? 0x7F : 0x08;
   const bool alt = state & kShiftAlt;
-  if (ch == backspaceByte || ch == ctrlBackspaceByte) {
-    if (ch == ctrlBackspaceByte) state |= kShiftCtrl;
+  // 0x7F is Backspace or, where Backspace sends 0x08, Ctrl-Backspace. 0x08 is Ctrl-H
+  // unless it is the Backspace key's byte; Esc 0x08 stays Alt-Backspace.
+  if (ch == 0x7F || ch == backspaceByte || (ch == 0x08 && alt)) {
+    if (ch != backspaceByte) state |= kShiftCtrl;
     if (alt) return keyEvent(kKeyAltBack, state);
     return keyEvent((state & kShiftCtrl) ? kKeyCtrlBack : kKeyBack, state);
   }
@@ -312,10 +313,22 @@ struct Params {
   int value(size_t i) const { return i < count ? values[i] : 0; }
 };
 
+// The length of the longest proper start of the paste end marker at the end of bytes.
+size_t markerPrefixAtEnd(std::string_view bytes) {
+  for (size_t n = std::min(bytes.size(), kPasteEnd.size() - 1); n > 0; --n) {
+    if (kPasteEnd.starts_with(bytes.substr(bytes.size() - n))) return n;
+  }
+  return 0;
+}
+
 class Decoder {
  public:
-  Decoder(std::string_view bytes, bool escTimedOut, const DecodeOptions& options)
-      : bytes_(bytes), timedOut_(escTimedOut), options_(options) {}
+  Decoder(std::string_view bytes, bool escTimedOut, bool pasteTimedOut,
+          const DecodeOptions& options)
+      : bytes_(bytes),
+        timedOut_(escTimedOut || pasteTimedOut),
+        pasteTimedOut_(pasteTimedOut),
+        options_(options) {}
 
   DecodeResult run() {
     if (bytes_.empty()) return partial();
@@ -369,6 +382,16 @@ class Decoder {
     return complete(bytes_.size());
   }
 
+  // A sequence longer than we keep is dropped whole: up to its final byte when that is
+  // here, otherwise everything so far, and the caller skips the rest as it comes.
+  DecodeResult overlong(size_t from) {
+    const PasteSkip skip = skipSequenceRest(bytes_.substr(from));
+    if (skip.finished || timedOut_) return complete(from + skip.consumed);
+    DecodeResult r = complete(bytes_.size());
+    r.rest = DecodeRest::Sequence;
+    return r;
+  }
+
   DecodeResult csi(size_t start, uint8_t extraState) {
     if (bytes_.size() <= start) return unfinished(start, '[', extraState);
     const uint8_t first = at(start);
@@ -390,7 +413,7 @@ class Decoder {
     bool intermediate = false;
     for (;; ++i) {
       if (i >= bytes_.size()) return unfinished(start, '[', extraState);
-      if (i - start >= kMaxSequence) return complete(i);
+      if (i - start >= kMaxSequence) return overlong(i);
       const uint8_t c = at(i);
       // rxvt ends Shift-modified keys with '$', which is otherwise an intermediate byte.
       if (c == '$' && !privateMarker && !intermediate) break;
@@ -483,30 +506,41 @@ class Decoder {
     const size_t marker = body.find(kPasteEnd);
     size_t length;
     size_t consumed;
+    DecodeRest rest = DecodeRest::None;
     if (marker != std::string_view::npos && marker <= kPasteLimit) {
       length = marker;
       consumed = start + marker + kPasteEnd.size();
     } else if (body.size() >= kPasteLimit + kPasteEnd.size()) {
-      length = kPasteLimit;  // cut: the caller skips the rest (pasteWasCut)
+      length = kPasteLimit;  // cut: the caller skips the rest
       consumed = start + kPasteLimit;
+      rest = DecodeRest::Paste;
+    } else if (pasteTimedOut_) {
+      // The end marker never came: the paste ends here, without a start of the marker that
+      // may have been cut off with it.
+      consumed = bytes_.size();
+      length = body.size() - markerPrefixAtEnd(body);
     } else {
-      return partial();  // a paste never ends by timeout
+      return partial();
     }
     InputEvent e;
     e.kind = InputKind::Paste;
     e.text = utf8ToCp437(body.substr(0, length));
-    return complete(consumed, std::move(e));
+    DecodeResult r = complete(consumed, std::move(e));
+    r.rest = rest;
+    return r;
   }
 
   std::string_view bytes_;
   bool timedOut_;
+  bool pasteTimedOut_;
   const DecodeOptions& options_;
 };
 
 }  // namespace
 
-DecodeResult decodeInput(std::string_view bytes, bool escTimedOut, const DecodeOptions& options) {
-  return Decoder(bytes, escTimedOut, options).run();
+DecodeResult decodeInput(std::string_view bytes, bool escTimedOut, const DecodeOptions& options,
+                         bool pasteTimedOut) {
+  return Decoder(bytes, escTimedOut, pasteTimedOut, options).run();
 }
 
 DecodeResult decodeInput(std::string_view bytes, bool escTimedOut) {
@@ -514,10 +548,8 @@ DecodeResult decodeInput(std::string_view bytes, bool escTimedOut) {
 }
 
 bool pasteWasCut(std::string_view bytes, const DecodeResult& result) {
-  if (result.status != DecodeStatus::Complete || result.event.kind != InputKind::Paste) {
-    return false;
-  }
-  return !bytes.substr(0, result.consumed).ends_with(kPasteEnd);
+  (void)bytes;
+  return result.status == DecodeStatus::Complete && result.rest == DecodeRest::Paste;
 }
 
 PasteSkip skipPasteRest(std::string_view bytes) {
@@ -525,14 +557,16 @@ PasteSkip skipPasteRest(std::string_view bytes) {
     return {marker + kPasteEnd.size(), true};
   }
   // Keep a tail that could be the start of the marker.
-  size_t keep = 0;
-  for (size_t n = std::min(bytes.size(), kPasteEnd.size() - 1); n > 0; --n) {
-    if (kPasteEnd.starts_with(bytes.substr(bytes.size() - n))) {
-      keep = n;
-      break;
-    }
+  return {bytes.size() - markerPrefixAtEnd(bytes), false};
+}
+
+PasteSkip skipSequenceRest(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<uint8_t>(bytes[i]);
+    if (c >= 0x40 && c <= 0x7E) return {i + 1, true};
+    if (c < 0x20 || c > 0x7E) return {i, true};
   }
-  return {bytes.size() - keep, false};
+  return {bytes.size(), false};
 }
 
 }  // namespace xot

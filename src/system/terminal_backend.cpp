@@ -30,7 +30,6 @@ constexpr std::string_view kEnterSequence =
 constexpr std::string_view kLeaveSequence =
     "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h"
     "\x1b[?1049l";
-constexpr std::chrono::milliseconds kEscTimeout{50};
 
 constexpr std::array<int, 8> kFatalSignals = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
                                               SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
@@ -273,26 +272,30 @@ bool TerminalBackend::drainSignals() {
   return changed;
 }
 
-bool TerminalBackend::pendingWaitsForEsc() const {
-  return !pending_.empty() && pending_[0] == '\x1b' && !escDecided_ && !skippingPaste_;
+TerminalBackend::PendingWait TerminalBackend::pendingWait() const {
+  if (skipping_ != DecodeRest::None) return PendingWait::Paste;
+  if (pending_.empty() || pending_[0] != '\x1b') return PendingWait::None;
+  return escDecided_ ? PendingWait::Paste : PendingWait::Esc;
 }
 
-void TerminalBackend::decodePending(bool escTimedOut, std::vector<InputEvent>& out) {
+void TerminalBackend::decodePending(bool escTimedOut, bool pasteTimedOut,
+                                    std::vector<InputEvent>& out) {
   const std::string_view all = pending_;
   size_t pos = 0;
   while (pos < all.size()) {
     const std::string_view rest = all.substr(pos);
-    if (skippingPaste_) {
-      const PasteSkip skip = skipPasteRest(rest);
+    if (skipping_ != DecodeRest::None) {
+      const PasteSkip skip =
+          skipping_ == DecodeRest::Paste ? skipPasteRest(rest) : skipSequenceRest(rest);
       pos += skip.consumed;
       if (!skip.finished) break;
-      skippingPaste_ = false;
+      skipping_ = DecodeRest::None;
       continue;
     }
-    DecodeResult r = decodeInput(rest, escTimedOut, decodeOptions_);
+    DecodeResult r = decodeInput(rest, escTimedOut, decodeOptions_, pasteTimedOut);
     if (r.status == DecodeStatus::Partial) break;
+    skipping_ = r.status == DecodeStatus::Complete ? r.rest : DecodeRest::None;
     if (r.status == DecodeStatus::Complete && r.event.kind != InputKind::None) {
-      skippingPaste_ = pasteWasCut(rest, r);
       out.push_back(std::move(r.event));
     }
     pos += r.consumed;
@@ -313,12 +316,17 @@ bool TerminalBackend::waitInput(int timeoutMs, std::vector<InputEvent>& out) {
                          : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
                                                 std::max(deadline - now, Clock::duration::zero()))
                                                 .count());
-    const bool escWait = pendingWaitsForEsc();
-    if (escWait) {
-      const auto escLeft = std::chrono::ceil<std::chrono::milliseconds>(
-          std::max(lastByte_ + kEscTimeout - now, Clock::duration::zero()));
-      const int escMs = static_cast<int>(escLeft.count());
-      waitMs = waitMs < 0 ? escMs : std::min(waitMs, escMs);
+    // Bytes that wait for more are taken as they are after a silence: a lone Esc after
+    // kEscTimeout, a paste without its end marker (or the rest of a cut one) after
+    // kPasteTimeout.
+    const PendingWait wait = pendingWait();
+    const Clock::duration silence =
+        wait == PendingWait::Esc ? Clock::duration(kEscTimeout) : Clock::duration(kPasteTimeout);
+    if (wait != PendingWait::None) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+          std::max(lastByte_ + silence - now, Clock::duration::zero()));
+      const int leftMs = static_cast<int>(left.count());
+      waitMs = waitMs < 0 ? leftMs : std::min(waitMs, leftMs);
     }
     std::array<pollfd, 2> fds = {pollfd{gState.wakeRead, POLLIN, 0},
                                  pollfd{inputClosed_ ? -1 : inFd_, POLLIN, 0}};
@@ -332,14 +340,21 @@ bool TerminalBackend::waitInput(int timeoutMs, std::vector<InputEvent>& out) {
         pending_.append(buf, static_cast<size_t>(n));
         lastByte_ = Clock::now();
         escDecided_ = false;
-        decodePending(false, out);
+        decodePending(false, false, out);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         inputClosed_ = true;  // hung up: stop polling it rather than spin
       }
     }
-    if (escWait && pendingWaitsForEsc() && Clock::now() - lastByte_ >= kEscTimeout) {
-      decodePending(true, out);
-      escDecided_ = true;  // anything still left (a paste) waits for more bytes
+    if (wait != PendingWait::None && pendingWait() == wait && Clock::now() - lastByte_ >= silence) {
+      if (wait == PendingWait::Esc) {
+        decodePending(true, false, out);
+        escDecided_ = true;  // anything still left (a paste) waits for its end marker
+      } else {
+        skipping_ = DecodeRest::None;
+        decodePending(true, true, out);
+        pending_.clear();  // nothing left can be finished after so long
+        escDecided_ = false;
+      }
     }
     if (!forever && Clock::now() >= deadline) break;
   }

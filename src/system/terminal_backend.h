@@ -45,8 +45,10 @@ class TerminalBackend : public Backend {
   // Reads the self-pipe; true when the size may have changed or the terminal was taken
   // away and given back (then everything is redrawn).
   bool drainSignals();
-  void decodePending(bool escTimedOut, std::vector<InputEvent>& out);
-  bool pendingWaitsForEsc() const;
+  void decodePending(bool escTimedOut, bool pasteTimedOut, std::vector<InputEvent>& out);
+  // Which silence the pending bytes wait for before they are decoded as they are.
+  enum class PendingWait : uint8_t { None, Esc, Paste };
+  PendingWait pendingWait() const;
 
   int inFd_;
   int outFd_;
@@ -58,7 +60,7 @@ class TerminalBackend : public Backend {
   Renderer renderer_;
   DecodeOptions decodeOptions_;
   std::string pending_;
-  bool skippingPaste_ = false;
+  DecodeRest skipping_ = DecodeRest::None;  // the rest of a cut paste or sequence
   bool escDecided_ = false;  // pending_ was decoded after the Esc timeout and still waits
   bool suspended_ = false;
   bool inputClosed_ = false;

@@ -44,7 +44,7 @@ const std::vector<KeyCase> kKeyCases = {
     {"tab", "\t", kKeyTab, 0},
     {"enter", "\r", kKeyEnter, 0},
     {"backspace", "\x7f", kKeyBack, 0},
-    {"ctrl backspace", "\x08", kKeyCtrlBack, kShiftCtrl},
+    {"ctrl h, as ctrl backspace sends it too", "\x08", 0x2308, kShiftCtrl},
     {"ctrl a", "\x01", 0x1E01, kShiftCtrl},
     {"ctrl s", "\x13", 0x1F13, kShiftCtrl},
     {"ctrl z", "\x1a", 0x2C1A, kShiftCtrl},
@@ -279,6 +279,81 @@ TEST(InputDecoder, PasteIsConvertedToCodePage437) {
   // The euro sign has no byte and is dropped; an arrow key inside a paste is just text.
   EXPECT_EQ(r.event.text, "a\tb\r\n\x82\xb3\x1b[A");
   EXPECT_EQ(decodeInput("\x1b[200~abc", true).status, DecodeStatus::Partial);
+}
+
+struct UnendedPasteCase {
+  const char* name;
+  std::string bytes;
+  std::string text;
+};
+
+// A paste whose end marker never comes ends after a second of silence, with what came;
+// before that (also after the Esc timeout) it waits.
+TEST(InputDecoder, PasteWithoutEndEndsAfterSilence) {
+  const std::vector<UnendedPasteCase> cases = {
+      {"nothing pasted", "\x1b[200~", ""},
+      {"text", "\x1b[200~abc\r\n", "abc\r\n"},
+      {"keys sent meanwhile are text", "\x1b[200~ab\x1b[A\x1bx", "ab\x1b[A\x1bx"},
+      {"start of an end marker dropped", "\x1b[200~abc\x1b[201", "abc"},
+      {"utf8", "\x1b[200~\xc3\xa9", "\x82"},
+  };
+  for (const UnendedPasteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t n = 0; n <= c.bytes.size(); ++n) {
+      const std::string_view prefix = std::string_view(c.bytes).substr(0, n);
+      EXPECT_EQ(decodeInput(prefix, false).status, DecodeStatus::Partial)
+          << "prefix of length " << n;
+    }
+    EXPECT_EQ(decodeInput(c.bytes, true).status, DecodeStatus::Partial) << "after the Esc timeout";
+    const DecodeResult r = decodeInput(c.bytes, true, DecodeOptions{}, true);
+    ASSERT_EQ(r.status, DecodeStatus::Complete);
+    EXPECT_EQ(r.consumed, c.bytes.size());
+    ASSERT_EQ(r.event.kind, InputKind::Paste);
+    EXPECT_EQ(r.event.text, c.text);
+    EXPECT_EQ(r.rest, DecodeRest::None);
+  }
+  // An ended paste is not touched by the silence: what follows it stays.
+  const DecodeResult ended = decodeInput("\x1b[200~a\x1b[201~b", true, DecodeOptions{}, true);
+  EXPECT_EQ(ended.consumed, 13u);
+  EXPECT_EQ(ended.event.text, "a");
+}
+
+// A sequence longer than the decoder keeps is dropped whole, wherever the bytes are split:
+// nothing of it is typed, and what follows it is decoded.
+TEST(InputDecoder, OverlongSequenceIsDroppedWhole) {
+  std::string params;
+  while (params.size() < 300) params += "1;";
+  for (const char* final : {"H", "~", "m"}) {
+    SCOPED_TRACE(final);
+    const std::string sequence = "\x1b[" + params + final;
+    const std::string bytes = sequence + "x";
+    const DecodeResult whole = decodeInput(bytes, false);
+    ASSERT_EQ(whole.status, DecodeStatus::Complete);
+    EXPECT_EQ(whole.consumed, sequence.size());
+    EXPECT_EQ(whole.event.kind, InputKind::None);
+    EXPECT_EQ(whole.rest, DecodeRest::None);
+    for (size_t split = 1; split < sequence.size(); ++split) {
+      const std::string_view first = std::string_view(bytes).substr(0, split);
+      const DecodeResult r = decodeInput(first, false);
+      if (r.status == DecodeStatus::Partial) continue;
+      ASSERT_EQ(r.status, DecodeStatus::Complete) << split;
+      ASSERT_EQ(r.consumed, split) << split;
+      EXPECT_EQ(r.event.kind, InputKind::None);
+      ASSERT_EQ(r.rest, DecodeRest::Sequence) << split;
+      const PasteSkip skip = skipSequenceRest(std::string_view(bytes).substr(split));
+      EXPECT_TRUE(skip.finished);
+      EXPECT_EQ(split + skip.consumed, sequence.size()) << split;
+    }
+  }
+  // With the Esc timeout passed there is no rest to wait for: all of it is dropped.
+  const std::string cut = "\x1b[" + params;
+  const DecodeResult r = decodeInput(cut, true);
+  EXPECT_EQ(r.consumed, cut.size());
+  EXPECT_EQ(r.rest, DecodeRest::None);
+  // The rest of an over-long sequence ends early at a byte that cannot belong to it.
+  const PasteSkip skip = skipSequenceRest("12;\x1b[A");
+  EXPECT_TRUE(skip.finished);
+  EXPECT_EQ(skip.consumed, 3u);
 }
 
 TEST(InputDecoder, OversizedPasteIsCutAndTheRestSkipped) {

@@ -164,6 +164,39 @@ TEST_F(PtyTest, AnUnfinishedPasteWaitsForItsEnd) {
   EXPECT_EQ(got[0].text, "abcdef");
 }
 
+// A paste whose end never comes ends after a second of silence; keys typed after it are
+// keys again.
+TEST_F(PtyTest, APasteThatStaysSilentEndsAndKeysWorkAgain) {
+  auto backend = TerminalBackend::create(slave, slave);
+  ASSERT_NE(backend, nullptr);
+  type("\x1b[200~abc");
+  std::vector<InputEvent> got = events(*backend, 1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, InputKind::Paste);
+  EXPECT_EQ(got[0].text, "abc");
+  type("x\x1b[A");
+  got = events(*backend, 2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].keyCode, 0x2D78);
+  EXPECT_EQ(got[1].keyCode, kKeyUp);
+}
+
+// A sequence too long to keep, arriving in two reads, is dropped whole.
+TEST_F(PtyTest, AnOverlongSequenceInPiecesTypesNothing) {
+  auto backend = TerminalBackend::create(slave, slave);
+  ASSERT_NE(backend, nullptr);
+  std::string params;
+  while (params.size() < 200) params += "1;";
+  type("\x1b[" + params);
+  std::vector<InputEvent> got;
+  backend->waitInput(20, got);
+  EXPECT_TRUE(got.empty());
+  type(params + "Hq");
+  got = events(*backend, 1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].keyCode, 0x1071);
+}
+
 TEST_F(PtyTest, ReportsANewSize) {
   auto backend = TerminalBackend::create(slave, slave);
   ASSERT_NE(backend, nullptr);
