@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "accessories/clock_view.h"
@@ -164,6 +165,12 @@ EditorApplication::EditorApplication(Backend& backend, const std::vector<std::st
   insert(clockView);
   placeClock(*this);
 
+  // New and empty files (the clipboard among them) end their lines as XOT_EOL says.
+  const char* eol = std::getenv("XOT_EOL");
+  newTextLineEnd =
+      eol != nullptr && (std::string_view(eol) == "lf" || std::string_view(eol) == "LF")
+          ? LineEnd::lf
+          : LineEnd::crlf;
   createClipboardWindow();
 
   StartupParameters p = parseStartupParameters(args);

@@ -136,9 +136,8 @@ void TextModel::breakLine() {
     if (c != ' ' && c != kTab) break;
     indent.push_back(static_cast<char>(c));
   }
-  static const uint8_t kLineBreak[2] = {kCr, kLf};
   lockUpdates();
-  if (insertChars(kLineBreak, 2, false) && autoIndentOn && !indent.empty()) {
+  if (insertText(lineBreakText(), false) && autoIndentOn && !indent.empty()) {
     insertText(indent, false);
   }
   unlockUpdates();
@@ -156,18 +155,12 @@ void TextModel::typeCharacter(uint8_t ch) {
 }
 
 bool TextModel::pasteText(std::string_view text) {
-  std::string converted;
-  converted.reserve(text.size() + text.size() / 8);
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      converted += "\r\n";
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      converted.push_back(c);
-    }
-    if (converted.size() > kMaxBufferSize) break;
+  // Converting can at most halve the text: anything longer cannot fit after it.
+  if (text.size() > 2 * size_t{kMaxBufferSize} + 1) {
+    refuseEdit();
+    return false;
   }
+  const std::string converted = convertLineBreaks(text, lineEnd);
   const bool centre = !cursorInView();
   lockUpdates();
   const bool ok = insertText(converted, false);
@@ -226,6 +219,12 @@ void TextModel::applyUpdate() {
 // ---- Clipboard ----
 
 bool TextModel::insertFromEditor(TextModel& source) {
+  if (source.lineEnd != lineEnd) {
+    // Between an LF and a CR LF text the line breaks become this text's own.
+    const std::string moved = source.text().substr(
+        source.selectionStart, static_cast<size_t>(source.selectionEnd - source.selectionStart));
+    return insertText(convertLineBreaks(moved, lineEnd), isClipboard());
+  }
   return replaceSelection(&source.textBuffer, source.physicalIndex(source.selectionStart),
                           static_cast<uint16_t>(source.selectionEnd - source.selectionStart),
                           undoEnabled, isClipboard());

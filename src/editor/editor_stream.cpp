@@ -79,6 +79,7 @@ void FileTextEditor::load(ObjectStream& s) {
   TextEditor::load(s);
   // The file is read afresh: its buffer grows from nothing to the file's size.
   bufferSize = 0;
+  lineEnd = newTextLineEnd;
   resetText(0);
   filePath = s.readString();
   if (!s.ok()) bufferValid = false;

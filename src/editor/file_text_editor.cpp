@@ -49,6 +49,7 @@ std::string backupFileName(std::string_view path) {
 FileTextEditor::FileTextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
                                PositionIndicator* aIndicator, std::string_view fileName)
     : TextEditor(bounds, aHScrollBar, aVScrollBar, aIndicator, 0, DeferBuffer{}) {
+  lineEnd = newTextLineEnd;
   initBuffer();
   if (fileName.empty()) return;
   filePath = expandedPath(fileName);
@@ -96,6 +97,11 @@ bool FileTextEditor::readFile() {
     }
   }
   file.close();
+  // An empty file takes the line ends of new files; any other keeps its own.
+  lineEnd = length == 0
+                ? newTextLineEnd
+                : detectLineEnd(
+                      {reinterpret_cast<const char*>(textBuffer) + bufferSize - length, length});
   if (!resetText(length)) {
     // More lines than a line number can count: an empty editor saved over the file would
     // destroy it, so the file is refused.

@@ -14,6 +14,30 @@ bool isWordChar(uint8_t c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
+LineEnd newTextLineEnd = LineEnd::crlf;
+
+LineEnd detectLineEnd(std::string_view bytes) {
+  return bytes.find('\r') == std::string_view::npos && bytes.find('\n') != std::string_view::npos
+             ? LineEnd::lf
+             : LineEnd::crlf;
+}
+
+std::string convertLineBreaks(std::string_view text, LineEnd to) {
+  const std::string_view lineBreak = to == LineEnd::lf ? "\n" : "\r\n";
+  std::string out;
+  out.reserve(text.size() + (to == LineEnd::lf ? 0 : text.size() / 8));
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      out += lineBreak;
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 TextModel::TextModel(uint16_t aBufferSize) : bufferSize(aBufferSize) {}
 
 std::string TextModel::text() const {
@@ -28,11 +52,12 @@ std::string TextModel::text() const {
 
 // ---- Scans: each runs over at most the two stretches around the gap ----
 
-uint16_t TextModel::countLineBreaks(const uint8_t* bytes, uint16_t n) {
+uint16_t TextModel::countLineBreaks(const uint8_t* bytes, uint16_t n) const {
+  const uint8_t lineBreak = lineBreakByte();
   uint16_t count = 0;
   const uint8_t* end = bytes + n;
   while (bytes < end) {
-    const void* hit = std::memchr(bytes, kCr, static_cast<size_t>(end - bytes));
+    const void* hit = std::memchr(bytes, lineBreak, static_cast<size_t>(end - bytes));
     if (!hit) break;
     ++count;
     bytes = static_cast<const uint8_t*>(hit) + 1;
@@ -87,29 +112,31 @@ uint16_t TextModel::findByteBackward(uint16_t from, uint16_t to, uint8_t byte) c
 
 uint16_t TextModel::lineStartOf(uint16_t p) const {
   p = std::min(p, textLength);
-  uint16_t cr = findByteBackward(0, p, kCr);
-  if (cr == kNoOffset) return 0;
-  uint16_t start = static_cast<uint16_t>(cr + 1);
-  if (start < textLength && charAt(start) == kLf) ++start;
+  uint16_t lineBreak = findByteBackward(0, p, lineBreakByte());
+  if (lineBreak == kNoOffset) return 0;
+  uint16_t start = static_cast<uint16_t>(lineBreak + 1);
+  if (lineEnd == LineEnd::crlf && start < textLength && charAt(start) == kLf) ++start;
   return start;
 }
 
 uint16_t TextModel::lineEndOf(uint16_t p) const {
   if (p >= textLength) return textLength;
-  uint16_t cr = findByteForward(p, textLength, kCr);
-  return cr == kNoOffset ? textLength : cr;
+  uint16_t lineBreak = findByteForward(p, textLength, lineBreakByte());
+  return lineBreak == kNoOffset ? textLength : lineBreak;
 }
 
 uint16_t TextModel::nextCharOffset(uint16_t p) const {
   if (p >= textLength) return textLength;
-  if (p + 1 < textLength && charAt(p) == kCr && charAt(p + 1) == kLf) return p + 2;
+  if (lineEnd == LineEnd::crlf && p + 1 < textLength && charAt(p) == kCr && charAt(p + 1) == kLf) {
+    return p + 2;
+  }
   return p + 1;
 }
 
 uint16_t TextModel::prevCharOffset(uint16_t p) const {
   if (p <= 1) return 0;
   p = std::min(p, textLength);
-  if (charAt(p - 2) == kCr && charAt(p - 1) == kLf) return p - 2;
+  if (lineEnd == LineEnd::crlf && charAt(p - 2) == kCr && charAt(p - 1) == kLf) return p - 2;
   return p - 1;
 }
 
@@ -143,10 +170,11 @@ int16_t TextModel::columnOf(uint16_t from, uint16_t to) const {
 
 uint16_t TextModel::offsetAtColumn(uint16_t from, int column) const {
   uint16_t p = std::min(from, textLength);
+  const uint8_t lineBreak = lineBreakByte();
   int c = 0;
   while (c < column && p < textLength) {
     uint8_t ch = charAt(p);
-    if (ch == kCr) break;
+    if (ch == lineBreak) break;
     int next = stepColumn(c, ch);
     if (next == c) break;  // saturated
     c = next;
@@ -251,6 +279,7 @@ void TextModel::buildRow(Cell* cells, uint16_t start, int width, uint16_t colour
                                 {cursorOffset, selected},
                                 {selectionEnd, selected},
                                 {textLength, normal}};
+  const uint8_t lineBreak = lineBreakByte();
   int column = 0;
   uint16_t p = std::min(start, textLength);
   uint8_t attr = normal;
@@ -261,7 +290,7 @@ void TextModel::buildRow(Cell* cells, uint16_t start, int width, uint16_t colour
     attr = s.attr;
     for (; p < s.end && !done; ++p) {
       uint8_t c = charAt(p);
-      if (c == kCr) {
+      if (c == lineBreak) {
         done = true;
         break;
       }

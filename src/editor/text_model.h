@@ -63,6 +63,21 @@ class TextModel;
 // The editor that serves as the clipboard, or null.
 extern TextModel* clipboardEditor;
 
+// How a text ends its lines. A CR LF text ends a line at every CR (CR LF counts as one
+// break, a lone LF is an ordinary character); an LF text ends a line at every LF and has no
+// CR. The bytes in the buffer are the file's either way: nothing is converted.
+enum class LineEnd : uint8_t { crlf, lf };
+
+// The line ends of new and empty files (XOT_EOL=lf makes them LF).
+extern LineEnd newTextLineEnd;
+
+// The line ends of a file's bytes: LF when it has LF bytes and no CR at all.
+LineEnd detectLineEnd(std::string_view bytes);
+
+// Text with every line break it may hold (CR LF, a lone CR, a lone LF) made one of the
+// given kind: what a paste or a transfer between an LF and a CR LF text inserts.
+std::string convertLineBreaks(std::string_view text, LineEnd to);
+
 bool isWordChar(uint8_t c);
 
 class TextModel {
@@ -78,7 +93,10 @@ class TextModel {
   // ---- Queries over positions (no side effects) ----
   uint16_t physicalIndex(uint16_t p) const { return p < cursorOffset ? p : p + gapLength; }
   uint8_t charAt(uint16_t p) const { return textBuffer[physicalIndex(p)]; }
-  static uint16_t countLineBreaks(const uint8_t* bytes, uint16_t n);
+  // The byte that ends a line, and the bytes the new-line command inserts.
+  uint8_t lineBreakByte() const { return lineEnd == LineEnd::lf ? kLf : kCr; }
+  std::string_view lineBreakText() const { return lineEnd == LineEnd::lf ? "\n" : "\r\n"; }
+  uint16_t countLineBreaks(const uint8_t* bytes, uint16_t n) const;
   uint16_t lineStartOf(uint16_t p) const;
   uint16_t lineEndOf(uint16_t p) const;
   uint16_t nextCharOffset(uint16_t p) const;
@@ -190,6 +208,7 @@ class TextModel {
   uint8_t lockDepth = 0;
   uint8_t pendingUpdate = 0;
   uint16_t prefixState = 0;
+  LineEnd lineEnd = LineEnd::crlf;
 
  protected:
   // Searches the bytes of a stretch [from, to) of positions; kNoOffset when none.

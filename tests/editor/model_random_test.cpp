@@ -1,6 +1,7 @@
-// Random sequences of edits, moves, undo and clipboard transfers, run against a plain string
-// model; every step checks the text, the line and column bookkeeping, the selection and the
-// buffer's accounting. Seeded: a failure names its seed and step and replays exactly.
+// Random sequences of edits, moves, undo and clipboard transfers in CR LF and LF texts, run
+// against a plain string model; every step checks the text, the line and column bookkeeping,
+// the selection and the buffer's accounting. Seeded: a failure names its seed and step and
+// replays exactly.
 
 #include <gtest/gtest.h>
 
@@ -31,27 +32,31 @@ constexpr int kScale = 4;
 struct Ref {
   std::string text;
   uint16_t selStart = 0, selEnd = 0, cursor = 0;
+  LineEnd kind = LineEnd::crlf;
+
+  char breakChar() const { return kind == LineEnd::lf ? '\n' : '\r'; }
+  bool pairAt(size_t p) const { return kind == LineEnd::crlf && text.compare(p, 2, "\r\n") == 0; }
 
   uint16_t size() const { return static_cast<uint16_t>(text.size()); }
   uint8_t at(size_t p) const { return static_cast<uint8_t>(text[p]); }
   uint16_t lineStart(uint16_t p) const {
-    size_t cr = p == 0 ? std::string::npos : text.rfind('\r', p - 1);
+    size_t cr = p == 0 ? std::string::npos : text.rfind(breakChar(), p - 1);
     if (cr == std::string::npos) return 0;
     size_t s = cr + 1;
-    if (s < text.size() && text[s] == '\n') ++s;
+    if (kind == LineEnd::crlf && s < text.size() && text[s] == '\n') ++s;
     return static_cast<uint16_t>(s);
   }
   uint16_t lineEnd(uint16_t p) const {
-    size_t cr = text.find('\r', p);
+    size_t cr = text.find(breakChar(), p);
     return static_cast<uint16_t>(cr == std::string::npos ? text.size() : cr);
   }
   uint16_t next(uint16_t p) const {
     if (p >= size()) return size();
-    return text.compare(p, 2, "\r\n") == 0 ? p + 2 : p + 1;
+    return pairAt(p) ? p + 2 : p + 1;
   }
   uint16_t prev(uint16_t p) const {
     if (p <= 1) return 0;
-    return text.compare(p - 2, 2, "\r\n") == 0 ? p - 2 : p - 1;
+    return pairAt(p - 2) ? p - 2 : p - 1;
   }
   uint16_t nextLine(uint16_t p) const { return next(lineEnd(p)); }
   uint16_t prevLine(uint16_t p) const { return lineStart(prev(p)); }
@@ -72,7 +77,7 @@ struct Ref {
   }
   uint16_t atColumn(uint16_t p, int col) const {
     int c = 0;
-    while (c < col && p < size() && at(p) != '\r' && c < 0x7FFF) {
+    while (c < col && p < size() && text[p] != breakChar() && c < 0x7FFF) {
       c = std::min((at(p) == '\t' ? c | 7 : c) + 1, 0x7FFF);
       ++p;
     }
@@ -89,7 +94,7 @@ struct Ref {
     return s != prevS ? atColumn(s, col) : s;
   }
   int lines(uint16_t upTo) const {
-    return static_cast<int>(std::count(text.begin(), text.begin() + upTo, '\r'));
+    return static_cast<int>(std::count(text.begin(), text.begin() + upTo, breakChar()));
   }
   void replace(std::string_view with, bool selectIt = false) {
     text.replace(selStart, selEnd - selStart, with);
@@ -120,12 +125,33 @@ struct Ref {
   }
 };
 
+// Every CR LF, lone CR and lone LF made the line break of the given kind.
+std::string breaksOf(std::string_view s, LineEnd to) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' || s[i] == '\n') {
+      out += to == LineEnd::lf ? "\n" : "\r\n";
+      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// Text moved from one editor to another: converted only between an LF and a CR LF text.
+std::string transfer(const std::string& s, const Ref& from, const Ref& to) {
+  return from.kind == to.kind ? s : breaksOf(s, to.kind);
+}
+
 struct Config {
   const char* name;
   size_t capacity;  // of the buffer store, 0: none
   size_t startSize;
   int steps;
   bool mustRefuse;  // the run is meant to reach the limits
+  LineEnd text = LineEnd::crlf;
+  LineEnd clipboard = LineEnd::crlf;
 };
 
 class RandomRun {
@@ -136,6 +162,8 @@ class RandomRun {
     setTextBufferService(&service_);
     ed_ = std::make_unique<FileBufferModel>();
     clip_ = std::make_unique<FileBufferModel>();
+    ed_->lineEnd = ref_.kind = config.text;
+    clip_->lineEnd = clipRef_.kind = config.clipboard;
     clip_->undoEnabled = false;
     clipboardEditor = clip_.get();
     test::loadText(*clip_, "");
@@ -177,19 +205,28 @@ class RandomRun {
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   uint16_t anyPos() { return static_cast<uint16_t>(pick(0, ref_.size())); }
 
+  // Text of the edited file's kind: an LF text has no CR at all.
   std::string randomText(size_t n) {
-    static const char kChars[] = "ab_ 9\t\r\n.x";
+    const bool lf = config_.text == LineEnd::lf;
+    const std::string_view chars = lf ? "ab_ 9\t\n.x\n" : "ab_ 9\t\r\n.x";
     std::string s;
     for (size_t i = 0; i < n; ++i) {
       int r = pick(0, 20);
-      if (r == 0) {
+      if (r == 0 && !lf) {
         s += "\r\n";
         ++i;
       } else {
-        s += kChars[r % (sizeof kChars - 1)];
+        s += chars[r % chars.size()];
       }
     }
     return s.substr(0, n);
+  }
+  // Any bytes a terminal may paste.
+  std::string randomPaste(size_t n) {
+    static const char kChars[] = "ab_ 9\t\r\n.x";
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += kChars[pick(0, sizeof kChars - 2)];
+    return s;
   }
 
   bool refused() const { return refusals_ != refusalsBefore_; }
@@ -224,7 +261,7 @@ class RandomRun {
         const char ch = "ab \t_9x."[pick(0, 7)];
         ed_->typeCharacter(static_cast<uint8_t>(ch));
         if (!refused() && ed_->overwriteMode && ref_.selStart == ref_.selEnd && c < ref_.size() &&
-            ref_.at(c) != '\r') {
+            ref_.text[c] != ref_.breakChar()) {
           ref_.selEnd = c + 1;
         }
         edit(std::string(1, ch));
@@ -239,18 +276,9 @@ class RandomRun {
         break;
       }
       case 3: {  // a terminal paste
-        std::string s = randomText(pick(0, 20));
+        std::string s = randomPaste(pick(0, 20));
         ed_->pasteText(s);
-        std::string converted;
-        for (size_t i = 0; i < s.size(); ++i) {
-          if (s[i] == '\r' || s[i] == '\n') {
-            converted += "\r\n";
-            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-          } else {
-            converted += s[i];
-          }
-        }
-        edit(converted);
+        edit(breaksOf(s, ref_.kind));
         break;
       }
       case 4: {  // the deletion commands
@@ -345,7 +373,7 @@ class RandomRun {
           EXPECT_FALSE(ok) << where();
           clipRef_.selStart = clipRef_.selEnd = clipRef_.cursor;
         } else {
-          clipRef_.replace(sel, true);
+          clipRef_.replace(transfer(sel, ref_, clipRef_), true);
         }
         break;
       }
@@ -355,14 +383,15 @@ class RandomRun {
         if (refused()) {
           clipRef_.selStart = clipRef_.selEnd = clipRef_.cursor;
         } else {
-          clipRef_.replace(sel, true);
+          clipRef_.replace(transfer(sel, ref_, clipRef_), true);
           ref_.replace("");
         }
         break;
       }
       case 13: {  // paste
         ed_->pasteFromClipboard();
-        edit(clipRef_.text.substr(clipRef_.selStart, clipRef_.selEnd - clipRef_.selStart));
+        edit(transfer(clipRef_.text.substr(clipRef_.selStart, clipRef_.selEnd - clipRef_.selStart),
+                      clipRef_, ref_));
         break;
       }
       case 14: {  // new line, with auto-indent at times
@@ -375,7 +404,7 @@ class RandomRun {
         ed_->breakLine();
         const int refusedNow = refusals_ - refusalsBefore_;
         if (refusedNow == 0 || ed_->textLength != before_.textLength) {
-          ref_.replace("\r\n");
+          ref_.replace(ref_.kind == LineEnd::lf ? "\n" : "\r\n");
           if (ed_->autoIndentOn && !indent.empty()) {
             if (refusedNow) {
               collapseAtCursor();
@@ -409,6 +438,9 @@ class RandomRun {
     const TextModel& m = *ed_;
     ASSERT_EQ(m.textLength, ref_.size()) << w;
     ASSERT_TRUE(m.text() == ref_.text) << w;
+    if (ref_.kind == LineEnd::lf) {
+      ASSERT_EQ(m.text().find('\r'), std::string::npos) << w;
+    }
     EXPECT_EQ(m.lineCount, ref_.lines(ref_.size()) + 1) << w;
     EXPECT_EQ(m.selectionStart, ref_.selStart) << w;
     EXPECT_EQ(m.selectionEnd, ref_.selEnd) << w;
@@ -450,6 +482,11 @@ TEST(ModelRandom, EditsMovesUndoAndClipboardAgreeWithAPlainString) {
       {"small texts", 0, 200, 2000 * kScale, false},
       {"near the largest buffer", 0, 64000, 300 * kScale, true},
       {"capped buffer store", 24576, 3000, 1000 * kScale, true},
+      {"LF texts", 0, 200, 2000 * kScale, false, LineEnd::lf, LineEnd::lf},
+      {"LF texts, CR LF clipboard", 0, 200, 2000 * kScale, false, LineEnd::lf, LineEnd::crlf},
+      {"CR LF texts, LF clipboard", 0, 200, 1000 * kScale, false, LineEnd::crlf, LineEnd::lf},
+      {"LF texts near the largest buffer", 0, 64000, 300 * kScale, true, LineEnd::lf,
+       LineEnd::crlf},
   };
   for (const Config& config : configs) {
     int refusals = 0;
