@@ -37,7 +37,7 @@ void TextModel::startBlockSelection() {
 void TextModel::flipOverwrite() { overwriteMode = !overwriteMode; }
 
 void TextModel::scrollView(int column, int line) {
-  column = std::max(0, std::min(column, columnLimit - viewWidth()));
+  column = std::max(0, std::min(column, columnExtent() - viewWidth()));
   line = std::max(0, std::min(line, lineCount - viewHeight()));
   if (column != scrollColumn || line != scrollLine) {
     scrollColumn = static_cast<int16_t>(column);

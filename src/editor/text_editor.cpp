@@ -31,7 +31,8 @@ TextEditor::~TextEditor() { TextModel::releaseBuffer(); }
 
 void TextEditor::changeBounds(const Rect& bounds) {
   View::changeBounds(bounds);
-  scrollColumn = static_cast<int16_t>(std::max(0, std::min<int>(scrollColumn, columnLimit - size.x)));
+  scrollColumn =
+      static_cast<int16_t>(std::max(0, std::min<int>(scrollColumn, columnExtent() - size.x)));
   scrollLine = static_cast<int16_t>(std::max(0, std::min<int>(scrollLine, lineCount - size.y)));
   requestUpdate(refreshView);
 }
@@ -46,12 +47,13 @@ void TextEditor::draw() {
 
 void TextEditor::drawRows(int row, int count, uint16_t start) {
   const uint16_t colours = getColor(0x0201);
-  const int first = std::clamp<int>(scrollColumn, 0, kColumnLimit);
-  const int shown = std::clamp(size.x, 0, kColumnLimit - first);
+  // A view wider than the 256 columns of a row shows blanks beyond them.
+  const int first = std::max<int>(scrollColumn, 0);
+  const int shown = std::clamp<int>(size.x, 0, kColumnLimit);
   Cell cells[kColumnLimit];
   for (; count > 0; --count, ++row) {
-    buildRow(cells, start, first + shown, colours);
-    writeCells(0, row, cells + first, shown);
+    buildRow(cells, start, shown, colours, first);
+    writeCells(0, row, cells, shown);
     if (shown < size.x) writeChar(shown, row, ' ', 1, size.x - shown);
     start = nextLineStart(start);
   }
@@ -181,7 +183,9 @@ void TextEditor::applyUpdate() {
     drawRows(cursorLine - scrollLine, 1, lineStartOf(cursorOffset));
   }
   if (horizontalBar) {
-    horizontalBar->setParams(scrollColumn, 0, columnLimit - size.x, size.x / 2, 1);
+    // Scrolled beyond the extent (the cursor left the far columns), the bar keeps its place.
+    horizontalBar->setParams(scrollColumn, 0, std::max<int>(columnExtent() - size.x, scrollColumn),
+                             size.x / 2, 1);
   }
   if (verticalBar) verticalBar->setParams(scrollLine, 0, lineCount - size.y, size.y - 1, 1);
   if (indicatorView) indicatorView->showPosition({cursorColumn, cursorLine}, textModified);

@@ -267,8 +267,11 @@ void TextModel::moveGapTo(uint16_t p) {
 
 // ---- Drawing ----
 
-void TextModel::buildRow(Cell* cells, uint16_t start, int width, uint16_t colours) const {
+void TextModel::buildRow(Cell* cells, uint16_t start, int width, uint16_t colours,
+                         int firstColumn) const {
   width = std::clamp(width, 0, static_cast<int>(kColumnLimit));
+  const int first = std::max(firstColumn, 0);
+  const int end = first + width;
   const uint8_t normal = static_cast<uint8_t>(colours & 0xFF);
   const uint8_t selected = static_cast<uint8_t>(colours >> 8);
   struct Stretch {
@@ -281,6 +284,11 @@ void TextModel::buildRow(Cell* cells, uint16_t start, int width, uint16_t colour
                                 {textLength, normal}};
   const uint8_t lineBreak = lineBreakByte();
   int column = 0;
+  // Columns left of the first one shown are counted, not stored.
+  auto put = [&](uint8_t ch, uint8_t a) {
+    if (column >= first) cells[column - first] = {ch, a};
+    ++column;
+  };
   uint16_t p = std::min(start, textLength);
   uint8_t attr = normal;
   bool done = width == 0;
@@ -296,16 +304,17 @@ void TextModel::buildRow(Cell* cells, uint16_t start, int width, uint16_t colour
       }
       if (c == kTab) {
         do {
-          cells[column++] = {' ', attr};
-        } while ((column & 7) != 0 && column < width);
+          put(' ', attr);
+        } while ((column & 7) != 0 && column < end);
       } else {
-        cells[column++] = {c, attr};
+        put(c, attr);
       }
-      if (column >= width) done = true;
+      if (column >= end) done = true;
     }
   }
   if (!done) attr = normal;  // the text ended: the rest of the row is not selected
-  while (column < width) cells[column++] = {' ', attr};
+  column = std::max(column, first);
+  while (column < end) put(' ', attr);
 }
 
 }  // namespace xot

@@ -4,6 +4,7 @@
 // transfer and the editor's command set. It knows nothing of the screen: TextEditor (the
 // view) supplies its size and does the drawing when an update is applied.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -148,6 +149,9 @@ class TextModel {
   void startBlockSelection();
   virtual void flipOverwrite();
   void scrollView(int column, int line);
+  // How far the view scrolls to the right: the first 256 columns of every line, and further
+  // only to show a cursor that stands beyond them.
+  int columnExtent() const { return std::max<int>(columnLimit, cursorColumn + 1); }
   void bringCursorIntoView(bool centre);
   bool cursorInView() const;
   // Runs one of the editor's commands (not find, replace or search again); false when the
@@ -170,9 +174,10 @@ class TextModel {
   void pasteFromClipboard();
 
   // ---- Drawing ----
-  // Fills cells (256 at the most) with the line starting at start; colours: normal in the
-  // low byte, selected in the high byte.
-  void buildRow(Cell* cells, uint16_t start, int width, uint16_t colours) const;
+  // Fills cells (256 at the most) with the columns from firstColumn on of the line starting
+  // at start; colours: normal in the low byte, selected in the high byte.
+  void buildRow(Cell* cells, uint16_t start, int width, uint16_t colours,
+                int firstColumn = 0) const;
 
   // ---- Size of the view ----
   virtual int viewWidth() const { return headlessSize.x; }

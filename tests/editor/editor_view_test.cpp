@@ -96,6 +96,52 @@ TEST_F(EditorView, LinesLongerThanTheColumnLimitShowOnlyTheirFirst256Columns) {
   EXPECT_EQ(row(1), std::string(20, ' '));
 }
 
+// Past column 256 the view follows the cursor, so that what is typed there is seen.
+TEST_F(EditorView, ACursorBeyondColumn256IsKeptInViewWithWhatIsTypedThere) {
+  std::string line;
+  for (int i = 0; i < 300; ++i) line += static_cast<char>('a' + i % 26);
+  for (const LineEnd lineEnd : {LineEnd::crlf, LineEnd::lf}) {
+    SCOPED_TRACE(lineEnd == LineEnd::lf ? "LF" : "CR LF");
+    auto* hbar = new ScrollBar(Rect(0, 5, 20, 6));
+    root.insert(hbar);
+    open("");
+    editor->horizontalBar = hbar;
+    editor->lineEnd = lineEnd;
+    editor->insertText(line + (lineEnd == LineEnd::lf ? "\nz" : "\r\nz"), false);
+    editor->setSelection(0, 0, false);
+    editor->scrollView(0, 0);
+
+    key(kKeyEnd);
+    EXPECT_EQ(editor->cursorColumn, 300);
+    EXPECT_EQ(editor->scrollColumn, 281);
+    EXPECT_EQ(editor->cursor, Point(19, 0));
+    EXPECT_EQ(row(0), line.substr(281) + " ");
+    EXPECT_EQ(hbar->maxVal, 281);
+    EXPECT_EQ(hbar->value, 281);
+    keys("XY");
+    EXPECT_EQ(editor->cursor, Point(19, 0));
+    EXPECT_EQ(row(0), line.substr(283) + "XY ");
+    EXPECT_EQ(row(1), std::string(20, ' '));  // the z line is shorter
+
+    // A click to the left keeps the view where it is, text and bar alike.
+    root.queue.push_back(test::mouseEvent(kEvMouseUp, 2, 0));
+    send(test::mouseEvent(kEvMouseDown, 2, 0));
+    EXPECT_EQ(editor->cursorColumn, 285);
+    EXPECT_EQ(editor->scrollColumn, 283);
+    EXPECT_EQ(row(0), line.substr(283) + "XY ");
+    EXPECT_EQ(hbar->value, 283);
+
+    // Back within the first 256 columns, the view scrolls no further than they reach.
+    key(kKeyHome);
+    EXPECT_EQ(editor->scrollColumn, 0);
+    EXPECT_EQ(hbar->maxVal, 256 - 20);
+    editor->scrollView(1000, 0);
+    EXPECT_EQ(editor->scrollColumn, 256 - 20);
+    View::destroy(editor);
+    View::destroy(hbar);
+  }
+}
+
 TEST_F(EditorView, RowsBelowTheTextAreBlank) {
   open("one\r\ntwo");
   EXPECT_EQ(row(0), "one                 ");
