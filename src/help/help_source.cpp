@@ -1,69 +1,118 @@
 #include "help/help_source.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "help/help_file_writer.h"
+#include "system/cp437.h"
 
 namespace xot {
 
+const char* const kHelpSourceFormat =
+    R"(A help source is a UTF-8 text file, read line by line:
+
+  # words            a comment, left out
+  @topic N [N...]    starts a topic, shown for each help context N (0 to 65535)
+  @default N [N...]  starts a topic used only for those contexts N that no @topic
+                     of any source gives: a placeholder that another source replaces
+  >words             an unwrapped line, shown as written (at most 78 columns: the
+                     help window scrolls no further)
+  (an empty line)    an empty line in the topic; it also ends a paragraph
+  words              ordinary text: lines that follow each other form one paragraph,
+                     wrapped to the help window's width
+  \words             ordinary text whose first character is taken as it is:
+                     \#, \@, \> and \\ start a line with #, @, > and \
+
+Within any text:
+  {shown words:N}    a cross-reference, shown as "shown words" and leading to the
+                     topic of context N; Tab selects it, Enter or a double click
+                     follows it. Its words are kept together on one line.
+  {{  }}             a literal { and }
+
+Characters are converted to code page 437, the help file's character set. In an
+unwrapped line a tab moves to the next multiple of 8 columns; in a paragraph it is
+a blank. Line ends may be LF or CR LF.
+
+Errors (nothing is written): a character that code page 437 lacks, bytes that are
+not UTF-8, a control character, two topics for one context, a cross-reference to a
+context that has no topic in any of the sources, an unwrapped line wider than 78
+columns, a malformed directive or cross-reference, text before the first topic,
+a topic of more than 32767 characters.
+Warnings: no topic for context 0 (the editor window's help), a topic without text.
+)";
+
+std::string HelpDiagnostic::text() const {
+  std::string out;
+  if (!file.empty()) out += file + ":";
+  if (line > 0) out += std::to_string(line) + ":";
+  if (!out.empty()) out += " ";
+  out += error ? "error: " : "warning: ";
+  return out + message;
+}
+
+bool HelpSourceResult::ok() const {
+  for (const HelpDiagnostic& d : diagnostics)
+    if (d.error) return false;
+  return true;
+}
+
+bool HelpSourceResult::hasWarnings() const {
+  for (const HelpDiagnostic& d : diagnostics)
+    if (!d.error) return true;
+  return false;
+}
+
 namespace {
 
-struct Compiler {
-  HelpFileWriter writer;
-  std::vector<uint16_t> contexts;
-  HelpTopicBuilder topic;
-  std::string wrapped;
-  std::string lines;
-  int textSize = 0;
-  bool inTopic = false;
+constexpr char kCr = '\r';
+// Code page 437's no-break space: shown as a blank, never a place to wrap a line.
+constexpr char kNoBreakSpace = static_cast<char>(0xFF);
+constexpr int kTabStop = 8;
 
-  void flushWrapped() {
-    if (wrapped.empty()) return;
-    textSize += static_cast<int>(shownSize(wrapped));
-    topic.paragraph(wrapped, true);
-    wrapped.clear();
+struct Place {
+  std::string file;
+  int line = 0;
+};
+
+struct PendingRef {
+  Place place;
+  uint16_t target = 0;
+};
+
+// One topic as it is being read: its paragraphs, its references (offsets counted over
+// the whole text from 1) and the paragraph still open.
+struct TopicDraft {
+  Place place;
+  std::vector<uint16_t> contexts;
+  bool fallback = false;  // @default
+  std::vector<std::pair<std::string, bool>> paragraphs;
+  std::vector<HelpCrossRef> refs;
+  std::string open;  // text of the open paragraph
+  bool openWrap = false;
+  int textSize = 0;  // bytes in the closed paragraphs
+
+  int openOffset() const { return textSize + static_cast<int>(open.size()); }
+  void close() {
+    if (open.empty()) return;
+    textSize += static_cast<int>(open.size());
+    paragraphs.emplace_back(std::move(open), openWrap);
+    open.clear();
   }
-  void flushLines() {
-    if (lines.empty()) return;
-    textSize += static_cast<int>(shownSize(lines));
-    topic.paragraph(lines, false);
-    lines.clear();
+  // Text of one kind goes on the open paragraph; the other kind starts a new one.
+  void startText(bool wrap) {
+    if (!open.empty() && openWrap != wrap) close();
+    openWrap = wrap;
   }
-  void endTopic() {
-    flushWrapped();
-    flushLines();
-    if (!inTopic) return;
-    std::unique_ptr<HelpTopic> built = topic.build();
-    // Each context gets its own copy of the record: the index has no shared entries.
-    for (size_t i = 1; i < contexts.size(); ++i) writer.addTopic(contexts[i], copyOf(*built));
-    writer.addTopic(contexts[0], std::move(built));
-    textSize = 0;
-  }
-  static std::unique_ptr<HelpTopic> copyOf(const HelpTopic& t) {
-    auto copy = std::make_unique<HelpTopic>();
-    for (const HelpParagraph* p = t.paragraphs(); p != nullptr; p = p->next.get()) {
-      copy->appendParagraph(std::make_unique<HelpParagraph>(p->text, p->wrap != 0));
-    }
-    copy->setCrossRefs(t.crossRefs());
-    return copy;
-  }
-  static size_t shownSize(std::string_view markup) {
-    size_t n = 0;
-    bool inRef = false;
-    bool inTarget = false;
-    for (char c : markup) {
-      if (c == '{') {
-        inRef = true;
-      } else if (c == '}') {
-        inRef = inTarget = false;
-      } else if (inRef && c == ':') {
-        inTarget = true;
-      } else if (!inTarget) {
-        ++n;
-      }
-    }
-    return n;
+  std::unique_ptr<HelpTopic> build() const {
+    auto topic = std::make_unique<HelpTopic>();
+    for (const auto& [text, wrap] : paragraphs)
+      topic->appendParagraph(std::make_unique<HelpParagraph>(text, wrap));
+    topic->setCrossRefs(refs);
+    return topic;
   }
 };
 
@@ -73,26 +122,6 @@ bool parseNumber(std::string_view s, uint16_t& out) {
   if (ec != std::errc{} || end != s.data() + s.size() || value > UINT16_MAX) return false;
   out = static_cast<uint16_t>(value);
   return true;
-}
-
-// Checks the cross-references of one source line: "{text:number}", not nested.
-std::string checkReferences(std::string_view line) {
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '}') return "'}' without '{'";
-    if (line[i] != '{') continue;
-    const size_t close = line.find('}', i);
-    if (close == std::string_view::npos) return "'{' without '}'";
-    const std::string_view inner = line.substr(i + 1, close - i - 1);
-    const size_t colon = inner.rfind(':');
-    uint16_t target = 0;
-    if (inner.find('{') != std::string_view::npos) return "'{' inside a reference";
-    if (colon == std::string_view::npos || !parseNumber(inner.substr(colon + 1), target)) {
-      return "a reference needs a context: {text:number}";
-    }
-    if (colon == 0 || colon > 255) return "a reference shows 1 to 255 characters";
-    i = close;
-  }
-  return {};
 }
 
 std::vector<std::string_view> words(std::string_view s) {
@@ -108,61 +137,267 @@ std::vector<std::string_view> words(std::string_view s) {
   return out;
 }
 
-}  // namespace
+std::string hex(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
 
-HelpSourceResult compileHelpSource(std::string_view source) {
-  Compiler c;
-  HelpSourceResult result;
-  int lineNo = 0;
-  auto fail = [&](const std::string& what) {
-    result.error = "line " + std::to_string(lineNo) + ": " + what;
-    result.bytes.clear();
-    return result;
-  };
-  while (!source.empty()) {
-    ++lineNo;
-    size_t eol = source.find('\n');
-    std::string_view line = source.substr(0, eol);
-    source.remove_prefix(eol == std::string_view::npos ? source.size() : eol + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+class Compiler {
+ public:
+  void compile(const HelpSourceFile& source) {
+    file_ = source.name;
+    std::string_view text = source.text;
+    int lineNo = 0;
+    inTopic_ = false;
+    while (!text.empty()) {
+      ++lineNo;
+      const size_t eol = text.find('\n');
+      std::string_view line = text.substr(0, eol);
+      text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+      if (!line.empty() && line.back() == kCr) line.remove_suffix(1);
+      line_ = lineNo;
+      readLine(line);
+    }
+    endTopic();
+  }
 
-    if (line.starts_with('#')) continue;
-    if (line.starts_with("@topic")) {
-      c.endTopic();
-      c.contexts.clear();
-      for (std::string_view w : words(line.substr(6))) {
-        uint16_t context = 0;
-        if (!parseNumber(w, context)) return fail("bad help context '" + std::string(w) + "'");
-        c.contexts.push_back(context);
+  HelpSourceResult finish() {
+    HelpSourceResult result;
+    HelpFileWriter writer;
+    for (const auto& [context, index] : topicOf_) writer.addTopic(context, drafts_[index].build());
+    for (const auto& [context, index] : fallbackOf_) {
+      if (!topicOf_.contains(context)) writer.addTopic(context, drafts_[index].build());
+    }
+    for (const PendingRef& r : refs_) {
+      if (!topicOf_.contains(r.target) && !fallbackOf_.contains(r.target)) {
+        report(r.place, true,
+               "cross-reference to context " + std::to_string(r.target) + ", which has no topic");
       }
-      if (c.contexts.empty()) return fail("@topic needs at least one help context");
-      c.inTopic = true;
-      continue;
     }
-    if (!c.inTopic) {
-      if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-      return fail("text before the first @topic");
+    if (!topicOf_.contains(0) && !fallbackOf_.contains(0)) {
+      report({}, false, "no topic for context 0 (the help of the editor window)");
     }
-    if (std::string why = checkReferences(line); !why.empty()) return fail(why);
-    if (line.starts_with('>')) {
-      c.flushWrapped();
-      c.lines.append(line.substr(1)).push_back('\r');
-    } else if (line.find_first_not_of(" \t") == std::string_view::npos) {
-      c.flushWrapped();
-      c.lines.push_back('\r');
+    result.diagnostics = std::move(diagnostics_);
+    if (result.ok()) result.bytes = writer.bytes();
+    return result;
+  }
+
+ private:
+  void report(const Place& at, bool error, std::string message) {
+    diagnostics_.push_back({at.file, at.line, error, std::move(message)});
+  }
+  void error(std::string message) { report(here(), true, std::move(message)); }
+  Place here() const { return {file_, line_}; }
+
+  // The line in code page 437, or nothing (with the error reported). Tabs stay tabs.
+  std::optional<std::string> toCp437(std::string_view line) {
+    std::string out;
+    size_t pos = 0;
+    while (pos < line.size()) {
+      const Utf8Char c = readUtf8(line.substr(pos));
+      if (c.status != Utf8Status::Complete) {
+        error("bytes that are not UTF-8 at column " + std::to_string(pos + 1));
+        return std::nullopt;
+      }
+      pos += c.length;
+      if (c.codePoint == '\t') {
+        out.push_back('\t');
+        continue;
+      }
+      if (c.codePoint < 0x20 || c.codePoint == 0x7F) {
+        error("control character " + hex(c.codePoint) + " in the text");
+        return std::nullopt;
+      }
+      const std::optional<uint8_t> b = cp437FromUnicode(c.codePoint);
+      // The glyphs of the line-end bytes would end or break a line of the topic.
+      if (!b || *b == '\r' || *b == '\n') {
+        error("character " + hex(c.codePoint) + " has no code page 437 form");
+        return std::nullopt;
+      }
+      out.push_back(static_cast<char>(*b));
+    }
+    return out;
+  }
+
+  void readLine(std::string_view raw) {
+    if (raw.starts_with('#')) return;
+    if (raw.starts_with('@')) {
+      directive(raw);
+      return;
+    }
+    const bool blank = raw.find_first_not_of(" \t") == std::string_view::npos;
+    if (!inTopic_) {
+      if (!blank) error("text before the first @topic");
+      return;
+    }
+    TopicDraft& t = drafts_.back();
+    if (blank) {
+      t.startText(false);
+      t.open.push_back(kCr);
+      return;
+    }
+    const bool unwrapped = raw.starts_with('>');
+    if (unwrapped || raw.starts_with('\\')) raw.remove_prefix(1);
+    if (raw.empty()) {
+      if (!unwrapped) error("nothing after '\\'");
+      if (unwrapped) {
+        t.startText(false);
+        t.open.push_back(kCr);
+      }
+      return;
+    }
+    std::optional<std::string> text = toCp437(raw);
+    if (!text) return;
+    if (unwrapped) {
+      t.startText(false);
+      appendMarkup(t, *text, false);
+      t.open.push_back(kCr);
     } else {
-      c.flushLines();
-      if (!c.wrapped.empty()) c.wrapped.push_back(' ');
-      c.wrapped.append(line);
+      t.startText(true);
+      if (!t.open.empty()) t.open.push_back(' ');
+      appendMarkup(t, *text, true);
     }
-    // References can only point into the first 32767 bytes of a topic's text.
-    if (c.textSize + Compiler::shownSize(c.wrapped) + Compiler::shownSize(c.lines) > INT16_MAX) {
-      return fail("topic longer than 32767 characters");
+    if (t.openOffset() > INT16_MAX && !tooLongReported_) {
+      tooLongReported_ = true;
+      error("topic longer than 32767 characters (cross-references reach only that far)");
     }
   }
-  c.endTopic();
-  result.bytes = c.writer.bytes();
-  return result;
+
+  // Appends one line of text with its cross-references to the open paragraph.
+  void appendMarkup(TopicDraft& t, std::string_view s, bool wrap) {
+    std::string& out = t.open;
+    int column = 0;  // shown columns of an unwrapped line
+    for (size_t i = 0; i < s.size(); ++i) {
+      const char c = s[i];
+      if (c == '\t') {
+        if (!wrap) {
+          do {
+            out.push_back(' ');
+          } while (++column % kTabStop != 0);
+        } else {
+          out.push_back(' ');
+        }
+        continue;
+      }
+      if ((c == '{' || c == '}') && i + 1 < s.size() && s[i + 1] == c) {
+        out.push_back(c);
+        ++column;
+        ++i;
+        continue;
+      }
+      if (c == '}') {
+        error("'}' without '{' (a literal brace is written '}}')");
+        return;
+      }
+      if (c != '{') {
+        out.push_back(c);
+        ++column;
+        continue;
+      }
+      const size_t close = s.find('}', i);
+      if (close == std::string_view::npos) {
+        error("'{' without '}' (a cross-reference stays on one source line)");
+        return;
+      }
+      const std::string_view inner = s.substr(i + 1, close - i - 1);
+      if (inner.find('{') != std::string_view::npos) {
+        error("'{' inside a cross-reference");
+        return;
+      }
+      const size_t colon = inner.rfind(':');
+      uint16_t target = 0;
+      if (colon == std::string_view::npos || !parseNumber(inner.substr(colon + 1), target)) {
+        error("a cross-reference needs a context: {shown words:number}");
+        return;
+      }
+      std::string shown(inner.substr(0, colon));
+      if (shown.empty() || shown.size() > 255) {
+        error("a cross-reference shows 1 to 255 characters");
+        return;
+      }
+      for (char& k : shown) {
+        if (k == '\t') k = ' ';
+        if (wrap && k == ' ') k = kNoBreakSpace;
+      }
+      t.refs.push_back({target, static_cast<int16_t>(std::min(t.openOffset() + 1, INT16_MAX)),
+                        static_cast<uint8_t>(shown.size())});
+      refs_.push_back({here(), target});
+      out += shown;
+      column += static_cast<int>(shown.size());
+      i = close;
+    }
+    if (!wrap && column > kHelpMaxLineWidth) {
+      error("unwrapped line of " + std::to_string(column) + " columns; the help window shows " +
+            std::to_string(kHelpMaxLineWidth) + " at most");
+    }
+  }
+
+  void directive(std::string_view line) {
+    const std::vector<std::string_view> w = words(line);
+    const bool fallback = w[0] == "@default";
+    if (w[0] != "@topic" && !fallback) {
+      error("unknown directive '" + std::string(w[0]) +
+            "' (a text line starting with @ is written \\@)");
+      return;
+    }
+    endTopic();
+    TopicDraft draft;
+    draft.place = here();
+    draft.fallback = fallback;
+    for (size_t i = 1; i < w.size(); ++i) {
+      uint16_t context = 0;
+      if (!parseNumber(w[i], context)) {
+        error("bad help context '" + std::string(w[i]) + "'");
+        continue;
+      }
+      draft.contexts.push_back(context);
+    }
+    if (w.size() == 1) error(std::string(w[0]) + " needs at least one help context");
+    drafts_.push_back(std::move(draft));
+    inTopic_ = true;
+    tooLongReported_ = false;
+    const size_t index = drafts_.size() - 1;
+    auto& owners = fallback ? fallbackOf_ : topicOf_;
+    for (uint16_t context : drafts_.back().contexts) {
+      auto [it, added] = owners.emplace(context, index);
+      if (!added) {
+        const Place& first = drafts_[it->second].place;
+        error("context " + std::to_string(context) + " has a topic already, at " +
+              (first.file.empty() ? "" : first.file + ":") + "line " + std::to_string(first.line));
+      }
+    }
+  }
+
+  void endTopic() {
+    if (!inTopic_) return;
+    TopicDraft& t = drafts_.back();
+    t.close();
+    if (t.paragraphs.empty()) report(t.place, false, "topic without text");
+    inTopic_ = false;
+  }
+
+  std::string file_;
+  int line_ = 0;
+  bool inTopic_ = false;
+  bool tooLongReported_ = false;
+  std::vector<TopicDraft> drafts_;
+  std::map<uint16_t, size_t> topicOf_;     // context -> draft of its @topic
+  std::map<uint16_t, size_t> fallbackOf_;  // context -> draft of its @default
+  std::vector<PendingRef> refs_;
+  std::vector<HelpDiagnostic> diagnostics_;
+};
+
+}  // namespace
+
+HelpSourceResult compileHelpSources(const std::vector<HelpSourceFile>& sources) {
+  Compiler c;
+  for (const HelpSourceFile& s : sources) c.compile(s);
+  return c.finish();
+}
+
+HelpSourceResult compileHelpSource(std::string_view source) {
+  return compileHelpSources({{"", std::string(source)}});
 }
 
 }  // namespace xot

@@ -1,13 +1,7 @@
 #pragma once
-// The help source: the plain-text form that help files are compiled from.
-//
-//   # a comment
-//   @topic 1051 1052      starts a topic, shown for each context listed
-//   >Contents             an unwrapped line, shown as written
-//   Text that is wrapped  lines of ordinary text are joined into one wrapped paragraph,
-//   to the view's width.  which a blank line or a '>' line ends
-//                         a blank line is an empty line in the topic
-//   See {Files:1004}.     a cross-reference: shown as "Files", leads to context 1004
+// The help source: the plain-text form that help files are compiled from (UTF-8 text,
+// turned into the code page 437 of the help file). kHelpSourceFormat below is the full
+// description that `xothelp --help` prints.
 
 #include <cstdint>
 #include <string>
@@ -16,12 +10,36 @@
 
 namespace xot {
 
-struct HelpSourceResult {
-  std::vector<uint8_t> bytes;  // the help file, when there was no error
-  std::string error;           // what is wrong, and on which line of the source
-  bool ok() const { return error.empty(); }
+// The widest unwrapped line: the help text view scrolls to column 78 and no further.
+constexpr int kHelpMaxLineWidth = 78;
+
+extern const char* const kHelpSourceFormat;
+
+struct HelpSourceFile {
+  std::string name;  // shown in messages
+  std::string text;
 };
 
+struct HelpDiagnostic {
+  std::string file;  // empty for the whole set of sources
+  int line = 0;      // from 1; 0 for the whole file or set
+  bool error = true;
+  std::string message;
+  // "file:line: error: message" (parts that are not known are left out).
+  std::string text() const;
+};
+
+struct HelpSourceResult {
+  std::vector<uint8_t> bytes;  // the help file, when there was no error
+  std::vector<HelpDiagnostic> diagnostics;
+  bool ok() const;
+  bool hasWarnings() const;
+};
+
+// Compiles the sources, in order, into one help file. Every error and warning is
+// reported; any error leaves bytes empty.
+HelpSourceResult compileHelpSources(const std::vector<HelpSourceFile>& sources);
+// One source with no name.
 HelpSourceResult compileHelpSource(std::string_view source);
 
 }  // namespace xot
