@@ -125,6 +125,10 @@ Dialog* makeAboutBox() {
   return d;
 }
 
+std::string helpFileName() {
+  return locateHelpFile(homeDirectory, programHelpFiles(programDirectory()), isPlainFile);
+}
+
 void showAbout() {
   if (Program::application) Program::application->executeDialog(makeAboutBox());
 }
@@ -212,7 +216,7 @@ void EditorApplication::getEvent(Event& event) {
   Program::getEvent(event);
   if (event.what == kEvCommand && event.message.command == cmdHelp && !helpActive) {
     helpActive = true;
-    auto helpFile = std::make_unique<FileStream>(helpFileNameFor(homeDirectory), OpenMode::read);
+    auto helpFile = std::make_unique<FileStream>(helpFileName(), OpenMode::read);
     HelpWindow* window =
         helpFile->ok() ? openHelpWindow(std::move(helpFile), getHelpCtx()) : nullptr;
     if (window == nullptr) {

@@ -71,6 +71,8 @@ Dialog* makeAboutBox();
 std::string aboutText();
 // Shows the About box modally on the desktop.
 void showAbout();
+// The help file that F1 and the reference commands read (see locateHelpFile).
+std::string helpFileName();
 
 // The text written before the command processor starts.
 constexpr std::string_view kShellMessage = "Type EXIT to return to Xotarium Editor.";

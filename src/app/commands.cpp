@@ -296,4 +296,21 @@ std::string helpFileNameFor(std::string_view homeDirectory) {
   return truncated(std::string(homeDirectory) + std::string(kHelpFileBaseName), kMaxPathLength);
 }
 
+std::vector<std::string> programHelpFiles(std::string_view programDirectory) {
+  if (programDirectory.empty()) return {};
+  const std::string dir(programDirectory);
+  const std::string name(kHelpFileBaseName);
+  return {dir + name, dir + XOT_HELP_DIR_FROM_BIN "/" + name};
+}
+
+std::string locateHelpFile(std::string_view homeDirectory,
+                           const std::vector<std::string>& programFiles,
+                           const std::function<bool(const std::string&)>& isFile) {
+  std::string home = helpFileNameFor(homeDirectory);
+  if (isFile(home)) return home;
+  for (const std::string& candidate : programFiles)
+    if (isFile(candidate)) return candidate;
+  return home;
+}
+
 }  // namespace xot

@@ -175,4 +175,13 @@ DesktopLocation locateDesktopFile(std::string_view homeDirectory,
 // homeDirectory + "XOTHELP.HLP", cut to 79 characters.
 std::string helpFileNameFor(std::string_view homeDirectory);
 
+// Where the help file that comes with the program may be, in the order tried: beside the
+// program (as in the build tree), then in the data directory of its installation.
+std::vector<std::string> programHelpFiles(std::string_view programDirectory);
+// The help file to read: the home directory's when it is a file there, else the first of
+// programFiles that is a file, else the home directory's name (which then fails to open).
+std::string locateHelpFile(std::string_view homeDirectory,
+                           const std::vector<std::string>& programFiles,
+                           const std::function<bool(const std::string&)>& isFile);
+
 }  // namespace xot

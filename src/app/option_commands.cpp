@@ -96,7 +96,7 @@ void showReferenceHelp(uint16_t helpCtx) {
   desktop->helpCtx = helpCtx;
   if (referenceHelpActive) return;
   referenceHelpActive = true;
-  auto helpFile = std::make_unique<FileStream>(helpFileNameFor(homeDirectory), OpenMode::read);
+  auto helpFile = std::make_unique<FileStream>(helpFileName(), OpenMode::read);
   HelpWindow* window =
       helpFile->ok() ? openHelpWindow(std::move(helpFile), app->getHelpCtx()) : nullptr;
   if (window == nullptr) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace xot {
 
@@ -103,6 +104,15 @@ int runCommandProcessor(const std::function<void()>& suspend, const std::functio
   sigaction(SIGQUIT, &oldQuit, nullptr);
   if (resume) resume();
   return status;
+}
+
+std::string programDirectory() {
+  std::string path(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<size_t>(n) >= path.size()) return {};
+  path.resize(static_cast<size_t>(n));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace xot

@@ -52,4 +52,8 @@ std::string commandProcessor();
 // could not be started, or -1 when no process could be made.
 int runCommandProcessor(const std::function<void()>& suspend, const std::function<void()>& resume);
 
+// The directory of the running program's file, ending in "/"; empty when the system does
+// not tell it.
+std::string programDirectory();
+
 }  // namespace xot

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <set>
 
 #include "framework/event.h"
@@ -309,6 +308,31 @@ TEST(StartupFiles, HelpFileNameHasNoSeparatorAdded) {
   EXPECT_EQ(helpFileNameFor("C:\\XOT\\"), "C:\\XOT\\XOTHELP.HLP");
   EXPECT_EQ(helpFileNameFor("C:\\XOT"), "C:\\XOTXOTHELP.HLP");
   EXPECT_EQ(helpFileNameFor(std::string(75, 'd')), std::string(75, 'd') + "XOTH");
+}
+
+TEST(StartupFiles, HelpFileIsTheHomeDirectorysElseTheOneThatComesWithTheProgram) {
+  const std::vector<std::string> shipped = programHelpFiles("/opt/xot/bin/");
+  ASSERT_EQ(shipped.size(), 2u);
+  EXPECT_EQ(shipped[0], "/opt/xot/bin/XOTHELP.HLP");
+  // The installation's data directory, relative to the program (../share/xotedit/ by default).
+  EXPECT_TRUE(shipped[1].starts_with("/opt/xot/bin/")) << shipped[1];
+  EXPECT_TRUE(shipped[1].ends_with("/xotedit/XOTHELP.HLP")) << shipped[1];
+  EXPECT_TRUE(programHelpFiles("").empty());
+
+  const struct {
+    std::set<std::string> existing;
+    std::string expected;
+  } cases[] = {
+      {{"C:\\XOT\\XOTHELP.HLP", shipped[0], shipped[1]}, "C:\\XOT\\XOTHELP.HLP"},
+      {{shipped[0], shipped[1]}, shipped[0]},
+      {{shipped[1]}, shipped[1]},
+      // Nothing to read: the home directory's name, which then fails to open.
+      {{}, "C:\\XOT\\XOTHELP.HLP"},
+  };
+  for (const auto& c : cases) {
+    auto isFile = [&](const std::string& n) { return c.existing.count(n) > 0; };
+    EXPECT_EQ(locateHelpFile("C:\\XOT\\", shipped, isFile), c.expected);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ class AnsweringBackend : public HeadlessBackend {
   bool waitInput(int timeoutMs, std::vector<InputEvent>& out) override {
     if (timeoutMs != 0 && !hasInput()) {
       screens.push_back(dump());
+      if (onWait) onWait();
       if (++waits > kMaxWaits) {
         ADD_FAILURE() << "a modal view does not end";
         std::exit(2);
@@ -60,6 +62,8 @@ class AnsweringBackend : public HeadlessBackend {
   }
 
   std::deque<std::vector<uint16_t>> answers;
+  // Called whenever something modal waits for input, before the next keys are fed.
+  std::function<void()> onWait;
   std::vector<std::string> screens;
   int waits = 0;
   static constexpr int kMaxWaits = 50;
@@ -104,7 +108,8 @@ class AppFixture : public ::testing::Test {
   }
   std::vector<std::string> filesOnDisk() const {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      out.push_back(e.path().filename());
     std::sort(out.begin(), out.end());
     return out;
   }

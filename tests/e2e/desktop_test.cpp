@@ -52,9 +52,9 @@ TEST(DesktopCommands, EveryMenuItemByKeyboardAndMouse) {
       {"Save Desktop", "Alt-D", "Default", "s",
        [](const Terminal& t) { return fileExists(t.workDir() + "/XOTEDIT.DSK"); }, nullptr},
       {"Toggle Video Mode", "Alt-W", "Window", "v", shows("did not change to 50"), "Enter"},
-      {"Vantor", "Alt-R", "Reference", "v", shows("Could not open help file."), "Enter"},
-      {"Pellucor", "Alt-R", "Reference", "p", shows("Could not open help file."), "Enter"},
-      {"Vantor+Pellucor", "Alt-R", "Reference", "1", shows("Could not open help file."), "Enter"},
+      {"Vantor", "Alt-R", "Reference", "v", shows("Reference help"), "Alt-F3"},
+      {"Pellucor", "Alt-R", "Reference", "p", shows("Reference help"), "Alt-F3"},
+      {"Vantor+Pellucor", "Alt-R", "Reference", "1", shows("Reference help"), "Alt-F3"},
   };
   for (const MenuCase& c : cases) {
     for (bool mouse : {false, true}) {

@@ -9,6 +9,7 @@
 #include "help/help_text_view.h"
 #include "help/help_window.h"
 #include "help_fixture.h"
+#include "shipped_help.h"
 #include "system/keys.h"
 
 namespace xot {
@@ -19,8 +20,8 @@ using test::sampleHelpFile;
 
 constexpr uint16_t kContexts[] = {0, 1, 2, 3, 5, 6, 9, 10, 1051, 65535};
 
-void layOutEverything(HelpFileReader& reader) {
-  for (uint16_t context : kContexts) {
+void layOutEverything(HelpFileReader& reader, const std::vector<uint16_t>& contexts) {
+  for (uint16_t context : contexts) {
     auto topic = reader.topicFor(context);
     ASSERT_NE(topic, nullptr);
     for (int width : {0, 1, 7, 70}) {
@@ -37,9 +38,9 @@ void layOutEverything(HelpFileReader& reader) {
 }
 
 // Shows the file in a help window and works it with the keys and the mouse.
-void showEverything(const std::vector<uint8_t>& bytes, int windowWidth) {
+void showEverything(const std::vector<uint8_t>& bytes, int windowWidth, uint16_t context) {
   test::TestRoot root(80, 25);
-  HelpWindow* window = openHelpWindow(std::make_unique<MemoryStream>(bytes), 2);
+  HelpWindow* window = openHelpWindow(std::make_unique<MemoryStream>(bytes), context);
   if (window == nullptr) return;
   root.insert(window);
   window->locate(Rect(0, 0, windowWidth, 18));
@@ -57,11 +58,32 @@ void showEverything(const std::vector<uint8_t>& bytes, int windowWidth) {
   root.redraw();
 }
 
-void exercise(const std::vector<uint8_t>& bytes, int windowWidth = 74) {
+void exercise(const std::vector<uint8_t>& bytes, int windowWidth = 74,
+              const std::vector<uint16_t>& contexts = {std::begin(kContexts), std::end(kContexts)},
+              uint16_t shownContext = 2) {
   auto reader = readerOn(bytes);
   if (!reader->ok()) return;
-  layOutEverything(*reader);
-  showEverything(bytes, windowWidth);
+  layOutEverything(*reader, contexts);
+  showEverything(bytes, windowWidth, shownContext);
+}
+
+// The shipped help file and the contexts it has topics for.
+struct Shipped {
+  std::vector<uint8_t> bytes;
+  std::vector<uint16_t> contexts;
+  size_t indexPosition = 0;
+};
+const Shipped& shipped() {
+  static const Shipped s = [] {
+    Shipped out;
+    out.bytes = test::compileShippedHelp().bytes;
+    auto reader = readerOn(out.bytes);
+    const HelpTopicIndex& index = *reader->index();
+    out.contexts.assign(index.contexts.begin(), index.contexts.begin() + index.usedCount);
+    out.indexPosition = static_cast<size_t>(reader->indexPosition());
+    return out;
+  }();
+  return s;
 }
 
 TEST(HelpFileCorruption, EveryTruncationIsReadOrRefused) {
@@ -88,6 +110,39 @@ TEST(HelpFileCorruption, RandomlyDamagedFilesAreReadOrRefused) {
     }
     if (rng() % 4 == 0) bytes.resize(rng() % bytes.size());
     exercise(bytes, 16 + static_cast<int>(rng() % 64));
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The shipped help file, cut short at every 61st length (and each of the first 64), and with
+// single bytes flipped, bit by bit, at random places: read and shown, or refused.
+TEST(HelpFileCorruption, ShippedHelpCutShortIsReadOrRefused) {
+  const Shipped& good = shipped();
+  ASSERT_GT(good.bytes.size(), 1000u);
+  for (size_t len = 0; len < good.bytes.size(); len += len < 64 ? 1 : 61) {
+    SCOPED_TRACE(len);
+    exercise(std::vector<uint8_t>(good.bytes.begin(), good.bytes.begin() + static_cast<long>(len)),
+             74, good.contexts, test::kShippedContents);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(HelpFileCorruption, ShippedHelpWithFlippedBytesIsReadOrRefused) {
+  const Shipped& good = shipped();
+  ASSERT_GT(good.bytes.size(), 1000u);
+  std::mt19937 rng(20261213);
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<uint8_t> bytes = good.bytes;
+    // The header and the index hold the counts and positions: flip there more often.
+    const size_t indexAt = good.indexPosition;
+    for (int flips = 1 + static_cast<int>(rng() % 3); flips > 0; --flips) {
+      const size_t at = rng() % 3 == 0   ? rng() % 12
+                        : rng() % 3 == 0 ? indexAt + rng() % (bytes.size() - indexAt)
+                                         : rng() % bytes.size();
+      bytes[at] ^= static_cast<uint8_t>(1u << (rng() % 8));
+    }
+    exercise(bytes, 16 + static_cast<int>(rng() % 64), good.contexts, test::kShippedContents);
     if (HasFatalFailure()) return;
   }
 }
