@@ -293,7 +293,8 @@ bool Program::setScreenMode(uint16_t mode) {
   using namespace std::chrono;
   const auto deadline = steady_clock::now() + milliseconds(kResizeWaitMs);
   while (backend_.height() == before) {
-    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    // Rounded up, so the wait never ends a fraction of a millisecond early.
+    const auto left = ceil<milliseconds>(deadline - steady_clock::now()).count();
     if (left <= 0) break;
     std::vector<InputEvent> input;
     const bool resized = backend_.waitInput(static_cast<int>(left), input);

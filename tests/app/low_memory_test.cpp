@@ -50,6 +50,22 @@ void* operator new(size_t n) {
 void* operator new[](size_t n) {
   return cappedAlloc(n);
 }
+// The reserve and the buffer pool allocate with nothrow new: they must come from the same
+// counted heap as the deletes below.
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return cappedAlloc(n);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return cappedAlloc(n);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 void operator delete(void* p) noexcept {
   cappedFree(p);
 }
