@@ -9,7 +9,7 @@ mkdir -p "$here/build"
 # The build's output would scroll away under the full-screen editor: keep it in a log and
 # show it only when the build fails.
 if ! { cmake -S "$here" -B "$here/build" -G Ninja -DXOT_TESTS=OFF -DXOT_BENCH=OFF &&
-       cmake --build "$here/build" --target xotedit; } >"$log" 2>&1; then
+       cmake --build "$here/build" -j "$(nproc)" --target xotedit; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "run.sh: the build failed (log: $log)" >&2
   exit 1

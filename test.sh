@@ -20,7 +20,7 @@ build() { # dir, extra cmake args...
 build "$here/build-test"
 build "$here/build-asan" -DXOT_SANITIZE=ON -DXOT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 
-passed=0 failed=0 status=0
+passed=0 failed=0 skipped=0 status=0
 run() { # name, build dir
   local log="$2/ctest.log"
   echo "== tests: $1 =="
@@ -35,6 +35,8 @@ run() { # name, build dir
   bad=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
   [ "$bad" = 0 ] || status=1
+  # ctest counts a skipped test as passed; say how many there were.
+  skipped=$((skipped + $(grep -cE '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log" || true)))
   failed=$((failed + bad))
   passed=$((passed + total - bad))
 }
@@ -48,5 +50,5 @@ percent=100
 [ "$total" -gt 0 ] && percent=$((passed * 100 / total))
 [ "$total" -gt 0 ] || status=1
 echo "== both builds =="
-echo "$percent% tests passed, $failed tests failed out of $total"
+echo "$percent% tests passed, $failed tests failed out of $total ($skipped of them skipped)"
 exit $status
