@@ -13,12 +13,12 @@
 namespace xot {
 namespace {
 
-// Lines of 60 characters (58 letters and CR LF).
-std::string sampleText(size_t bytes) {
+// Lines of 58 letters and a line end (CR LF, or LF for an LF text).
+std::string sampleText(size_t bytes, LineEnd lineEnd = LineEnd::crlf) {
   std::string s;
   while (s.size() < bytes) {
     for (int i = 0; i < 58 && s.size() < bytes; ++i) s += static_cast<char>('a' + (i * 7 + s.size()) % 26);
-    s += "\r\n";
+    s += lineEnd == LineEnd::lf ? "\n" : "\r\n";
   }
   s.resize(bytes);
   return s;
@@ -30,13 +30,21 @@ void load(TextModel& m, const std::string& text) {
   m.resetText(static_cast<uint16_t>(text.size()));
 }
 
+// The second argument: 0 a CR LF text, 1 an LF text (Enter at each line end either way).
+LineEnd lineEndArg(const benchmark::State& state) {
+  return state.range(1) != 0 ? LineEnd::lf : LineEnd::crlf;
+}
+
 void BM_TypeText(benchmark::State& state) {
-  const std::string text = sampleText(static_cast<size_t>(state.range(0)));
+  const LineEnd lineEnd = lineEndArg(state);
+  const std::string text = sampleText(static_cast<size_t>(state.range(0)), lineEnd);
+  const char enter = lineEnd == LineEnd::lf ? '\n' : '\r';
   for (auto _ : state) {
     FileBufferModel m;
+    m.lineEnd = lineEnd;
     for (char c : text) {
-      if (c == '\n') continue;
-      if (c == '\r') {
+      if (c == '\n' && enter != '\n') continue;
+      if (c == enter) {
         m.breakLine();
       } else {
         m.typeCharacter(static_cast<uint8_t>(c));
@@ -46,7 +54,12 @@ void BM_TypeText(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_TypeText)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeText)
+    ->Args({15000, 0})
+    ->Args({30000, 0})
+    ->Args({60000, 0})
+    ->Args({60000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The text holds range(0) occurrences of "needle" spread over about 60 KB at 8,000.
 void BM_ReplaceAll(benchmark::State& state) {
@@ -70,7 +83,8 @@ BENCHMARK(BM_ReplaceAll)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMill
 
 void BM_CursorDownEveryLine(benchmark::State& state) {
   FileBufferModel m;
-  load(m, sampleText(static_cast<size_t>(state.range(0))));
+  m.lineEnd = lineEndArg(state);
+  load(m, sampleText(static_cast<size_t>(state.range(0)), m.lineEnd));
   for (auto _ : state) {
     m.setSelection(0, 0, false);
     for (int line = 0; line < m.lineCount; ++line) m.executeCommand(moveLineDown, 0);
@@ -78,7 +92,30 @@ void BM_CursorDownEveryLine(benchmark::State& state) {
   }
   state.counters["lines"] = m.lineCount;
 }
-BENCHMARK(BM_CursorDownEveryLine)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorDownEveryLine)
+    ->Args({15000, 0})
+    ->Args({30000, 0})
+    ->Args({60000, 0})
+    ->Args({60000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Right through every character of the text, then back to its start.
+void BM_CursorWalkByCharacters(benchmark::State& state) {
+  FileBufferModel m;
+  m.lineEnd = lineEndArg(state);
+  load(m, sampleText(static_cast<size_t>(state.range(0)), m.lineEnd));
+  for (auto _ : state) {
+    m.setSelection(0, 0, false);
+    while (m.cursorOffset < m.textLength) m.executeCommand(moveCharRight, 0);
+    while (m.cursorOffset > 0) m.executeCommand(moveCharLeft, 0);
+    benchmark::DoNotOptimize(m.cursorLine);
+  }
+  state.counters["bytes"] = m.textLength;
+}
+BENCHMARK(BM_CursorWalkByCharacters)
+    ->Args({60000, 0})
+    ->Args({60000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // An off-screen root for the view benchmarks.
 struct Screen : Group {
