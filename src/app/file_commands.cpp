@@ -138,7 +138,12 @@ void createClipboardWindow() {
     return;
   }
   clipboardEditor = window->editorView;
-  if (clipboardEditor) clipboardEditor->undoEnabled = false;
+  if (clipboardEditor) {
+    clipboardEditor->undoEnabled = false;
+    // CR LF whatever XOT_EOL says: it keeps a lone CR or LF of a mixed file apart from a
+    // line break, so text copied and pasted between files of one kind comes back unchanged.
+    clipboardEditor->lineEnd = LineEnd::crlf;
+  }
 }
 
 void newEditor() {

@@ -40,6 +40,38 @@ TEST_F(FileCommandsTest, StartUpOpensTheStartFileOrAnUntitledWindow) {
   EXPECT_TRUE(View::commandEnabled(cmdCloseAll));
 }
 
+TEST_F(FileCommandsTest, XotEolLfMakesNewFilesLfFilesButNotTheClipboard) {
+  for (const bool lf : {true, false}) {
+    SCOPED_TRACE(lf ? "XOT_EOL=lf" : "no XOT_EOL");
+    if (lf) {
+      ::setenv("XOT_EOL", "lf", 1);
+    } else {
+      ::unsetenv("XOT_EOL");
+    }
+    std::ofstream("mixed.txt") << "a\nb\rc\r\n";
+    start();
+    const LineEnd wanted = lf ? LineEnd::lf : LineEnd::crlf;
+    ASSERT_EQ(editors().size(), 1u);
+    EXPECT_EQ(editors()[0]->editorView->lineEnd, wanted);  // the untitled window
+    EditorWindow* fresh = openEditor("fresh.txt", true, false);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->editorView->lineEnd, wanted);
+    ASSERT_NE(clipboardEditor, nullptr);
+    EXPECT_EQ(clipboardEditor->lineEnd, LineEnd::crlf);
+    // A mixed file's text goes through the clipboard and comes back byte for byte.
+    EditorWindow* mixed = openEditor("mixed.txt", true, false);
+    ASSERT_NE(mixed, nullptr);
+    FileTextEditor& ed = *mixed->editorView;
+    ed.setSelection(0, ed.textLength, false);
+    ASSERT_TRUE(ed.copyToClipboard());
+    ed.pasteFromClipboard();
+    ed.pasteFromClipboard();
+    EXPECT_EQ(ed.text(), "a\nb\rc\r\na\nb\rc\r\n");
+    app.reset();
+  }
+  ::unsetenv("XOT_EOL");
+}
+
 TEST_F(FileCommandsTest, NumbersOneToNineThenNoneGivenBackAndReused) {
   startEmpty();
   for (int i = 0; i < 11; ++i) ASSERT_NE(openEditor("f" + std::to_string(i), true, false), nullptr);
