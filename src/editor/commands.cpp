@@ -41,7 +41,7 @@ void TextModel::scrollView(int column, int line) {
   line = std::max(0, std::min(line, lineCount - viewHeight()));
   if (column != scrollColumn || line != scrollLine) {
     scrollColumn = static_cast<int16_t>(column);
-    scrollLine = static_cast<int16_t>(line);
+    scrollLine = line;
     requestUpdate(refreshView);
   }
 }

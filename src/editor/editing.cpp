@@ -45,11 +45,6 @@ bool TextModel::replaceSelection(uint8_t* const* source, uint16_t offset, uint16
   const uint8_t* src = length ? *source + offset : nullptr;  // read after any resize
   const uint16_t lines = length ? countLineBreaks(src, length) : uint16_t{0};
   const uint16_t selLines = countLineBreaksIn(selectionStart, selectionEnd);
-  if (lineCount + lines - selLines > kMaxLineCount) {
-    resizeBuffer(held);
-    refuseEdit();
-    return false;
-  }
 
   if (cursorOffset == selectionEnd) {
     if (allowUndo) {
@@ -60,15 +55,15 @@ bool TextModel::replaceSelection(uint8_t* const* source, uint16_t offset, uint16
       undoInsertedCount = static_cast<uint16_t>(undoInsertedCount - (selLen - keep));
     }
     cursorOffset = selectionStart;
-    cursorLine = static_cast<int16_t>(cursorLine - selLines);
+    cursorLine -= selLines;
   }
   if (scrollLine > cursorLine) {
-    scrollLine = static_cast<int16_t>(std::max<int>(scrollLine - selLines, cursorLine));
+    scrollLine = std::max<int32_t>(scrollLine - selLines, cursorLine);
   }
   if (length > 0) std::memmove(textBuffer + cursorOffset, src, length);
 
   cursorOffset = static_cast<uint16_t>(cursorOffset + length);
-  cursorLine = static_cast<int16_t>(cursorLine + lines);
+  cursorLine += lines;
   if (!selectInserted) selectionStart = cursorOffset;
   selectionEnd = cursorOffset;
   textLength = static_cast<uint16_t>(textLength + length - selLen);
@@ -84,9 +79,8 @@ bool TextModel::replaceSelection(uint8_t* const* source, uint16_t offset, uint16
     // An edit that is not recorded makes the old record meaningless.
     undoDeletedCount = undoInsertedCount = 0;
   }
-  lineCount = static_cast<int16_t>(lineCount + lines - selLines);
-  scrollLine =
-      static_cast<int16_t>(std::max(0, std::min<int>(scrollLine, lineCount - viewHeight())));
+  lineCount += lines - selLines;
+  scrollLine = std::max(0, std::min<int32_t>(scrollLine, lineCount - viewHeight()));
   if (!isClipboard()) textModified = true;
   resizeBuffer(uint32_t{textLength} + undoDeletedCount);
   requestUpdate(selLines == 0 && lines == 0 ? refreshLine : refreshView);

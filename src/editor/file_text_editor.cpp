@@ -102,13 +102,7 @@ bool FileTextEditor::readFile() {
                 ? newTextLineEnd
                 : detectLineEnd(
                       {reinterpret_cast<const char*>(textBuffer) + bufferSize - length, length});
-  if (!resetText(length)) {
-    // More lines than a line number can count: an empty editor saved over the file would
-    // destroy it, so the file is refused.
-    editorDialogHook(hookNoMemory, nullptr, 0);
-    ok = false;
-    diskState = FileStat{};
-  }
+  resetText(length);
   return ok;
 }
 

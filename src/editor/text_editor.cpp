@@ -33,7 +33,7 @@ void TextEditor::changeBounds(const Rect& bounds) {
   View::changeBounds(bounds);
   scrollColumn =
       static_cast<int16_t>(std::max(0, std::min<int>(scrollColumn, columnExtent() - size.x)));
-  scrollLine = static_cast<int16_t>(std::max(0, std::min<int>(scrollLine, lineCount - size.y)));
+  scrollLine = std::max(0, std::min<int32_t>(scrollLine, lineCount - size.y));
   requestUpdate(refreshView);
 }
 
@@ -133,9 +133,11 @@ void TextEditor::handleEvent(Event& event) {
       if (event.message.command == kCmScrollBarChanged) {
         auto* bar = static_cast<ScrollBar*>(event.message.infoPtr);
         if (bar == nullptr || (bar != horizontalBar && bar != verticalBar)) break;
-        int16_t& scroll = bar == horizontalBar ? scrollColumn : scrollLine;
-        if (bar->value != scroll) {
-          scroll = static_cast<int16_t>(bar->value);
+        if (bar == horizontalBar && bar->value != scrollColumn) {
+          scrollColumn = static_cast<int16_t>(bar->value);
+          requestUpdate(refreshView);
+        } else if (bar == verticalBar && bar->value != scrollLine) {
+          scrollLine = bar->value;
           requestUpdate(refreshView);
         }
         clearEvent(event);

@@ -203,27 +203,21 @@ uint16_t TextModel::moveByLines(uint16_t p, int count) const {
 
 // ---- Buffer ----
 
-bool TextModel::resetText(uint16_t length) {
+void TextModel::resetText(uint16_t length) {
   length = std::min(length, bufferSize);
-  uint16_t breaks =
+  const uint16_t breaks =
       textBuffer ? countLineBreaks(textBuffer + bufferSize - length, length) : uint16_t{0};
-  bool fits = breaks < kMaxLineCount;
-  if (!fits) {
-    length = 0;
-    breaks = 0;
-  }
   textLength = length;
   gapLength = static_cast<uint16_t>(bufferSize - length);
   selectionStart = selectionEnd = cursorOffset = 0;
   cursorColumn = cursorLine = scrollColumn = scrollLine = 0;
   columnLimit = kColumnLimit;
-  lineCount = static_cast<int16_t>(breaks + 1);
+  lineCount = breaks + 1;
   cachedLine = 0;
   cachedLineStart = 0;
   undoDeletedCount = undoInsertedCount = 0;
   textModified = false;
   requestUpdate(refreshView);
-  return fits;
 }
 
 void TextModel::acquireBuffer() {
@@ -251,12 +245,12 @@ void TextModel::initBuffer() {
 void TextModel::moveGapTo(uint16_t p) {
   if (p < cursorOffset) {
     uint16_t n = static_cast<uint16_t>(cursorOffset - p);
-    cursorLine = static_cast<int16_t>(cursorLine - countLineBreaks(textBuffer + p, n));
+    cursorLine -= countLineBreaks(textBuffer + p, n);
     std::memmove(textBuffer + p + gapLength, textBuffer + p, n);
   } else if (p > cursorOffset) {
     uint16_t n = static_cast<uint16_t>(p - cursorOffset);
     uint8_t* after = textBuffer + cursorOffset + gapLength;
-    cursorLine = static_cast<int16_t>(cursorLine + countLineBreaks(after, n));
+    cursorLine += countLineBreaks(after, n);
     std::memmove(textBuffer + cursorOffset, after, n);
   }
   cursorOffset = p;

@@ -26,7 +26,6 @@ constexpr uint8_t selByLines = 2;
 // Limits of every editor's text.
 constexpr uint32_t kMaxBufferSize = 65520;
 constexpr int16_t kColumnLimit = 256;
-constexpr int kMaxLineCount = 32767;  // lineCount is a 16-bit signed number
 constexpr uint16_t kNoOffset = 0xFFFF;
 
 constexpr uint8_t kCr = 13;
@@ -115,8 +114,7 @@ class TextModel {
 
   // ---- Buffer ----
   // Takes the last length bytes of the buffer as the text and resets the bookkeeping.
-  // False (and an empty text) when the text has more lines than a line number can hold.
-  bool resetText(uint16_t length);
+  void resetText(uint16_t length);
   virtual void releaseBuffer();
   virtual void acquireBuffer();
   virtual bool resizeBuffer(uint32_t newSize);
@@ -195,12 +193,13 @@ class TextModel {
   uint16_t selectionEnd = 0;
   uint16_t cursorOffset = 0;
   int16_t cursorColumn = 0;
-  int16_t cursorLine = 0;
+  // Line numbers are 32 bits wide: a text of 65,520 bytes may hold 65,520 line breaks.
+  int32_t cursorLine = 0;
   int16_t scrollColumn = 0;
-  int16_t scrollLine = 0;
+  int32_t scrollLine = 0;
   int16_t columnLimit = kColumnLimit;
-  int16_t lineCount = 1;
-  int16_t cachedLine = 0;
+  int32_t lineCount = 1;
+  int32_t cachedLine = 0;
   uint16_t cachedLineStart = 0;
   uint16_t undoDeletedCount = 0;
   uint16_t undoInsertedCount = 0;

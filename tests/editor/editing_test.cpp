@@ -288,15 +288,21 @@ TEST(Limits, ARefusedEditEmptiesTheSelectionAtTheCursor) {
   EXPECT_EQ(m.selectionEnd, 3);
 }
 
-TEST(Limits, TheLineCountNeverOverflows) {
+TEST(Limits, EveryLineBreakABufferHoldsIsCounted) {
   test::ScriptedHook hook;
   FileBufferModel m;
-  loadText(m, std::string(32766, '\r'));
-  EXPECT_EQ(m.lineCount, 32767);
-  EXPECT_FALSE(m.insertText("\r", false));
-  EXPECT_EQ(m.lineCount, 32767);
+  loadText(m, std::string(40000, '\r'));
+  EXPECT_EQ(m.lineCount, 40001);
+  m.setSelection(40000, 40000, false);
+  EXPECT_TRUE(m.insertText(std::string(25520, '\r'), false));
+  EXPECT_EQ(m.lineCount, 65521);
+  EXPECT_EQ(m.cursorLine, 65520);
+  EXPECT_FALSE(m.insertText("\r", false));  // the buffer is full, not the line count
   EXPECT_EQ(hook.count(hookNoMemory), 1);
-  EXPECT_TRUE(m.insertText("x", false));
+  m.setSelection(1, 65519, false);
+  m.eraseSelection();
+  EXPECT_EQ(m.lineCount, 3);
+  EXPECT_EQ(m.cursorLine, 1);
 }
 
 TEST(Clipboard, EditsAreNeitherModifiedNorRecorded) {

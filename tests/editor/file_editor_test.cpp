@@ -91,12 +91,31 @@ TEST_F(FileEditor, BufferThatCannotGrowIsStillOutOfMemory) {
   EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookNoMemory});
 }
 
-TEST_F(FileEditor, TooManyLinesIsRefusedRatherThanShownEmpty) {
-  writeBytes(dir / "lines.txt", std::string(40000, '\r'));
-  NameHook hook;
-  auto ed = open(dir / "lines.txt");
-  EXPECT_FALSE(ed->valid(kCmValid));
-  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookNoMemory});
+TEST_F(FileEditor, AFileOfNothingButLineBreaksOpensWithAllItsLines) {
+  struct Case {
+    char lineBreak;
+    LineEnd lineEnd;
+  };
+  for (const Case c : {Case{'\r', LineEnd::crlf}, Case{'\n', LineEnd::lf}}) {
+    SCOPED_TRACE(c.lineBreak == '\n' ? "LF" : "CR");
+    writeBytes(dir / "lines.txt", std::string(65520, c.lineBreak));
+    NameHook hook;
+    auto ed = open(dir / "lines.txt");
+    ASSERT_TRUE(ed->valid(kCmValid));
+    EXPECT_TRUE(hook.calls.empty());
+    EXPECT_EQ(ed->lineEnd, c.lineEnd);
+    EXPECT_EQ(ed->lineCount, 65521);
+    ed->executeCommand(moveTextEnd, 0);
+    ed->bringCursorIntoView(false);
+    EXPECT_EQ(ed->cursorLine, 65520);
+    EXPECT_EQ(ed->scrollLine, 65521 - ed->viewHeight());
+    ed->executeCommand(movePageUp, 0);
+    EXPECT_EQ(ed->cursorLine, 65520 - (ed->viewHeight() - 1));
+    ed->executeCommand(deleteLine, 0);
+    EXPECT_EQ(ed->lineCount, 65520);
+    ASSERT_TRUE(ed->saveText());
+    EXPECT_EQ(readBytes(dir / "lines.txt"), std::string(65519, c.lineBreak));
+  }
 }
 
 TEST_F(FileEditor, WhatCannotBeReadOpensNothing) {
