@@ -210,9 +210,13 @@ class Compiler {
         return std::nullopt;
       }
       const std::optional<uint8_t> b = cp437FromUnicode(c.codePoint);
-      // The glyphs of the line-end bytes would end or break a line of the topic.
-      if (!b || *b == '\r' || *b == '\n') {
+      if (!b) {
         error("character " + hex(c.codePoint) + " has no code page 437 form");
+        return std::nullopt;
+      }
+      // The glyphs of the line-end bytes would end or break a line of the topic.
+      if (*b == '\r' || *b == '\n') {
+        error("character " + hex(c.codePoint) + " is the glyph of a line-end byte");
         return std::nullopt;
       }
       out.push_back(static_cast<char>(*b));
