@@ -63,6 +63,11 @@ TEST(Help, F1ShowsTheTopicOfWhatIsInFront) {
     EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) { return helpShows(s, c.title); }))
         << t.dump();
     EXPECT_FALSE(t.screenContains("Could not open help file.")) << t.dump();
+    // Code page 437 text of the help file shows as its glyphs.
+    if (std::string(c.title) == "Calculator") {
+      EXPECT_TRUE(t.screenContains("\u00b1  or _")) << t.dump();
+      EXPECT_TRUE(t.screenContains("\u2190 Backspace Esc")) << t.dump();
+    }
     t.key("Esc");
     EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
       return !s.screenContains("\u2550 Help \u2550");
