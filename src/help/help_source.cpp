@@ -16,7 +16,8 @@ const char* const kHelpSourceFormat =
     R"(A help source is a UTF-8 text file, read line by line:
 
   # words            a comment, left out
-  @topic N [N...]    starts a topic, shown for each help context N (0 to 65535)
+  @topic N [N...]    starts a topic, shown for each help context N (0 to 65535);
+                     a # after the contexts starts a comment
   @default N [N...]  starts a topic used only for those contexts N that no @topic
                      of any source gives: a placeholder that another source replaces
   >words             an unwrapped line, shown as written (at most 78 columns: the
@@ -338,7 +339,8 @@ class Compiler {
   }
 
   void directive(std::string_view line) {
-    const std::vector<std::string_view> w = words(line);
+    // A '#' after the contexts starts a comment: "@topic 1004  # the File menu".
+    const std::vector<std::string_view> w = words(line.substr(0, line.find('#')));
     const bool fallback = w[0] == "@default";
     if (w[0] != "@topic" && !fallback) {
       error("unknown directive '" + std::string(w[0]) +

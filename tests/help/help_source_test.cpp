@@ -24,7 +24,7 @@ TEST(HelpSource, CompilesTopicsParagraphsAndReferences) {
       "The editor keeps\n"
       "every file in a {window:1004}.\r\n"
       ">  {Files:1004}\n"
-      "@topic 1004\n"
+      "@topic 1004  # the File menu\n"
       "Files are opened with F3.\n";
   const HelpSourceResult result = compileHelpSource(source);
   ASSERT_TRUE(result.ok()) << allMessages(result);
