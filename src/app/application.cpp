@@ -9,6 +9,7 @@
 #include "app/editor_dialog.h"
 #include "app/file_commands.h"
 #include "app/option_commands.h"
+#include "app/recovery_files.h"
 #include "editor/file_text_editor.h"
 #include "framework/button.h"
 #include "framework/desktop.h"
@@ -176,6 +177,7 @@ EditorApplication::EditorApplication(Backend& backend, const std::vector<std::st
           ? LineEnd::lf
           : LineEnd::crlf;
   createClipboardWindow();
+  enableRecoveryFiles();
 
   StartupParameters p = parseStartupParameters(args);
   homeDirectory = p.homeDirectory;

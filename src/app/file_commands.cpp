@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/editor_dialog.h"
 #include "app/numbered_window.h"
+#include "app/recovery_files.h"
 #include "editor/file_text_editor.h"
 #include "editor/text_model.h"
 #include "framework/chdir_dialog.h"
@@ -107,6 +108,7 @@ EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade) 
   if (window != nullptr) {
     if (!visible) window->hide();
     desktop->insert(window);
+    if (window->editorView != nullptr) reportRecoveryFiles(window->editorView->filePath);
   }
   if (cascade) cascadeDesktop();
   return window;

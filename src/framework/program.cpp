@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "framework/desktop.h"
 #include "framework/memory.h"
+#include "framework/message_box.h"
 #include "framework/window.h"
 #include "system/host.h"
 #include "system/keys.h"
@@ -319,14 +322,22 @@ bool Program::canShowMoreLines() const {
 }
 
 void Program::dosShell() {
-  runCommandProcessor(
+  const CommandProcessorRun run = runCommandProcessor(
       [this] {
         backend_.suspend();
         writeShellMsg();
+        // The command processor's prompt starts on a line of its own.
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
       },
-      [this] { backend_.resume(); });
+      [this] { backend_.resume(); }, backend_.hangUpFd());
   resizeToBackend();
   redrawAll();
+  if (run.startError != 0) {
+    messageBox("Cannot start the command processor " + commandProcessor() + ": " +
+                   std::strerror(run.startError) + ".",
+               kMfError | kMfOKButton);
+  }
 }
 
 // ---- New views ----

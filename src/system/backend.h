@@ -53,6 +53,10 @@ class Backend {
   // without one ignore it.
   virtual void setClipboard(std::string_view utf8) { (void)utf8; }
 
+  // The descriptor whose hang-up means the device is gone (watched while the command
+  // processor runs), or -1.
+  virtual int hangUpFd() const { return -1; }
+
   // Gives the device back to the shell (leaves raw mode and the alternate screen) and
   // takes it again.
   virtual void suspend() = 0;

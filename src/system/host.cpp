@@ -1,14 +1,20 @@
 #include "system/host.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+
+#include "system/terminal_backend.h"
 
 namespace xot {
 
@@ -68,8 +74,40 @@ std::string commandProcessor() {
   return "/bin/sh";
 }
 
-int runCommandProcessor(const std::function<void()>& suspend, const std::function<void()>& resume) {
+namespace {
+
+// Waits for the child; with a terminal to watch, only as long as the terminal is there.
+// False when the terminal hung up first.
+bool waitForChild(pid_t pid, int watchFd, int& ws) {
+  const int pidFd = watchFd >= 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+  if (pidFd >= 0) {
+    for (;;) {
+      std::array<pollfd, 2> fds = {pollfd{pidFd, POLLIN, 0}, pollfd{watchFd, 0, 0}};
+      const int ready = ::poll(fds.data(), fds.size(), -1);
+      if (ready < 0 && errno != EINTR) break;
+      if (ready <= 0) continue;
+      if (fds[0].revents != 0) break;
+      if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        ::close(pidFd);
+        return false;
+      }
+    }
+    ::close(pidFd);
+  }
+  pid_t got;
+  do {
+    got = ::waitpid(pid, &ws, 0);
+  } while (got < 0 && errno == EINTR);
+  if (got != pid) ws = -1;
+  return true;
+}
+
+}  // namespace
+
+CommandProcessorRun runCommandProcessor(const std::function<void()>& suspend,
+                                        const std::function<void()>& resume, int watchFd) {
   std::string program = commandProcessor();
+  CommandProcessorRun run;
   if (suspend) suspend();
   // Like system(): the child gets the keyboard signals, the editor waits through them.
   struct sigaction ignore {
@@ -78,32 +116,53 @@ int runCommandProcessor(const std::function<void()>& suspend, const std::functio
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
-  int status = -1;
+  // The child tells why exec failed through this pipe, which exec closes.
+  int report[2] = {-1, -1};
+  const bool canReport = ::pipe2(report, O_CLOEXEC) == 0;
   pid_t pid = ::fork();
   if (pid == 0) {
+    restoreSignalsForChild();
     signal(SIGINT, SIG_DFL);
     signal(SIGQUIT, SIG_DFL);
     char* argv[] = {program.data(), nullptr};
     ::execvp(argv[0], argv);
+    const int error = errno;
+    if (canReport) {
+      const ssize_t n = ::write(report[1], &error, sizeof error);
+      (void)n;
+    }
     ::_exit(127);
   }
+  if (canReport) ::close(report[1]);
   if (pid > 0) {
-    int ws = 0;
-    pid_t got;
-    do {
-      got = ::waitpid(pid, &ws, 0);
-    } while (got < 0 && errno == EINTR);
-    if (got == pid) {
+    // Signals that wait for the program to wait are let in meanwhile.
+    sigset_t before;
+    const sigset_t* waiting = waitingSignalMask();
+    if (waiting != nullptr) ::sigprocmask(SIG_SETMASK, waiting, &before);
+    int ws = -1;
+    if (!waitForChild(pid, watchFd, ws)) {
+      run.hungUp = true;
+    } else if (ws != -1) {
       if (WIFEXITED(ws))
-        status = WEXITSTATUS(ws);
+        run.status = WEXITSTATUS(ws);
       else if (WIFSIGNALED(ws))
-        status = 128 + WTERMSIG(ws);
+        run.status = 128 + WTERMSIG(ws);
+    }
+    if (waiting != nullptr) ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (canReport && !run.hungUp) {
+      int error = 0;
+      ssize_t n;
+      do {
+        n = ::read(report[0], &error, sizeof error);
+      } while (n < 0 && errno == EINTR);
+      if (n == static_cast<ssize_t>(sizeof error)) run.startError = error;
     }
   }
+  if (canReport) ::close(report[0]);
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   if (resume) resume();
-  return status;
+  return run;
 }
 
 std::string programDirectory() {

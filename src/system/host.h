@@ -46,11 +46,19 @@ int dayOfWeek(int year, int month, int day);
 // COMSPEC when set and not empty, else SHELL when set and not empty, else /bin/sh.
 std::string commandProcessor();
 
+struct CommandProcessorRun {
+  int status = -1;      // exit status, 128 + the signal that ended it, 127 when it could not
+                        // be started, -1 when no process could be made
+  int startError = 0;   // why it could not be started (an errno value), else 0
+  bool hungUp = false;  // the watched terminal went away while it ran; it was not waited for
+};
+
 // Runs the command processor with no arguments (the name is never passed through a shell)
 // and waits for it. suspend is called before it starts, to hand the terminal back, and
-// resume after it ends. Returns its exit status, 128 + the signal that ended it, 127 when it
-// could not be started, or -1 when no process could be made.
-int runCommandProcessor(const std::function<void()>& suspend, const std::function<void()>& resume);
+// resume after it ends. While it runs the terminal watchFd (when not -1) is watched: when it
+// hangs up the wait ends at once.
+CommandProcessorRun runCommandProcessor(const std::function<void()>& suspend,
+                                        const std::function<void()>& resume, int watchFd = -1);
 
 // The directory of the running program's file, ending in "/"; empty when the system does
 // not tell it.

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "system/recovery.h"
+
 namespace xot {
 namespace {
 
@@ -31,13 +33,28 @@ constexpr std::string_view kLeaveSequence =
     "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h"
     "\x1b[?1049l";
 
-constexpr std::array<int, 8> kFatalSignals = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
-                                              SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 constexpr char kWakeResize = 'W';
 constexpr char kWakeRedraw = 'C';
 
+// Every signal whose default action ends the process, except the two that a failed write
+// raises (SIGPIPE, SIGXFSZ): those are ignored, so that the write fails and says so. The
+// real-time signals (which also end a process) are added at run time.
+constexpr std::array<int, 20> kEndingSignals = {
+    SIGHUP, SIGTERM, SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE, SIGSEGV,
+    SIGSYS, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGPROF, SIGIO,   SIGVTALRM, SIGPWR, SIGSTKFLT,
+};
+constexpr std::array<int, 2> kIgnoredSignals = {SIGPIPE, SIGXFSZ};
+// These write the recovery files first. They are blocked except while the program waits
+// for input (or for the command processor), so that the texts are never caught half
+// changed.
+constexpr std::array<int, 2> kRecoverySignals = {SIGHUP, SIGTERM};
+
+bool isRecoverySignal(int sig) {
+  return std::find(kRecoverySignals.begin(), kRecoverySignals.end(), sig) != kRecoverySignals.end();
+}
+
 // What the signal handlers need, set before they are installed. Only async-signal-safe
-// calls touch it from a handler: write, tcsetattr, sigaction, raise.
+// calls touch it from a handler: write, tcsetattr, sigaction, sigprocmask, raise.
 struct TerminalState {
   volatile sig_atomic_t exists = 0;
   volatile sig_atomic_t active = 0;  // raw mode and the enter sequence are in effect
@@ -47,14 +64,30 @@ struct TerminalState {
   termios raw{};
   int wakeRead = -1;
   int wakeWrite = -1;
-  std::array<struct sigaction, kFatalSignals.size()> oldFatal{};
-  struct sigaction oldWinch {};
-  struct sigaction oldStop {};
+  bool handlersInstalled = false;
+  // The actions and the mask from before us, given back on the way out and to children.
+  std::array<struct sigaction, _NSIG> oldAction{};
+  std::array<bool, _NSIG> changed{};
+  sigset_t oldMask{};
+  sigset_t handled{};   // every signal with our handler
+  sigset_t deferred{};  // those of them that may wait: all but the crashes
 };
 TerminalState gState;
 bool gAtExitRegistered = false;
 // Room for the handlers when a crash comes from running out of stack.
 alignas(16) char gSignalStack[64 * 1024];
+
+// Blocks every signal we handle while the terminal's state and its flag change together.
+class SignalBlock {
+ public:
+  SignalBlock() { ::sigprocmask(SIG_BLOCK, &gState.deferred, &before_); }
+  ~SignalBlock() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalBlock(const SignalBlock&) = delete;
+  SignalBlock& operator=(const SignalBlock&) = delete;
+
+ private:
+  sigset_t before_{};
+};
 
 void writeAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
@@ -83,6 +116,8 @@ void wake(char why) {
   errno = saved;
 }
 
+// Both are called from handlers (with the handled signals blocked) and from the program,
+// which blocks them first.
 void leaveTerminal() {
   if (!gState.active) return;
   gState.active = 0;
@@ -98,15 +133,22 @@ void enterTerminal() {
   gState.active = 1;
 }
 
-// After the terminal is restored the signal is raised again under the action it had before
-// us: the default one (termination, core dump), or a crash reporter's (sanitizers).
-void onFatalSignal(int sig) {
-  const int saved = errno;
-  leaveTerminal();
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == sig) ::sigaction(sig, &gState.oldFatal[i], nullptr);
-  }
+// Ends the process as sig would have, under the action it had before us: the default one
+// (termination, core dump), or a crash reporter's (sanitizers).
+void endBy(int sig) {
+  ::sigaction(sig, &gState.oldAction[static_cast<size_t>(sig)], nullptr);
   ::raise(sig);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);  // the raised signal arrives here
+}
+
+void onEndingSignal(int sig) {
+  const int saved = errno;
+  if (isRecoverySignal(sig)) writeRecoveryFiles();
+  leaveTerminal();
+  endBy(sig);
   errno = saved;
 }
 
@@ -134,9 +176,28 @@ void onStop(int) {
 void installStopHandler() {
   struct sigaction sa {};
   sa.sa_handler = onStop;
-  sigemptyset(&sa.sa_mask);
+  sa.sa_mask = gState.deferred;
   sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_RESTART;
   ::sigaction(SIGTSTP, &sa, nullptr);
+}
+
+// Installs handler for sig unless the signal was ignored before us (nohup), and notes the
+// old action.
+void takeSignal(int sig, void (*handler)(int), int flags) {
+  const auto i = static_cast<size_t>(sig);
+  if (::sigaction(sig, nullptr, &gState.oldAction[i]) != 0) return;
+  if (gState.oldAction[i].sa_handler == SIG_IGN) return;
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sa.sa_mask = gState.deferred;
+  sa.sa_flags = flags;
+  if (::sigaction(sig, &sa, nullptr) == 0) gState.changed[i] = true;
+}
+
+template <class Each>
+void forEachEndingSignal(Each each) {
+  for (const int sig : kEndingSignals) each(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) each(sig);
 }
 
 void installHandlers() {
@@ -144,31 +205,67 @@ void installHandlers() {
   stack.ss_sp = gSignalStack;
   stack.ss_size = sizeof gSignalStack;
   ::sigaltstack(&stack, nullptr);
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    struct sigaction sa {};
-    sa.sa_handler = onFatalSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-    ::sigaction(kFatalSignals[i], nullptr, &gState.oldFatal[i]);
-    // A signal the parent asked us to ignore (nohup) stays ignored.
-    if (gState.oldFatal[i].sa_handler == SIG_IGN) continue;
-    ::sigaction(kFatalSignals[i], &sa, nullptr);
+  gState.changed.fill(false);
+  sigemptyset(&gState.handled);
+  forEachEndingSignal([](int sig) { sigaddset(&gState.handled, sig); });
+  sigaddset(&gState.handled, SIGTSTP);
+  sigaddset(&gState.handled, SIGWINCH);
+  // A crash in a handler still reaches its own handler and gives the terminal back.
+  gState.deferred = gState.handled;
+  for (const int sig : {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS}) {
+    sigdelset(&gState.deferred, sig);
   }
-  struct sigaction sa {};
-  sa.sa_handler = onWinch;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  ::sigaction(SIGWINCH, &sa, &gState.oldWinch);
-  ::sigaction(SIGTSTP, nullptr, &gState.oldStop);
-  if (gState.oldStop.sa_handler != SIG_IGN) installStopHandler();
+  // While a handler runs no other one starts; a second ending signal waits until the
+  // first has given the terminal back and ends the process.
+  forEachEndingSignal([](int sig) { takeSignal(sig, onEndingSignal, SA_ONSTACK); });
+  for (const int sig : kIgnoredSignals) {
+    const auto i = static_cast<size_t>(sig);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (::sigaction(sig, &ignore, &gState.oldAction[i]) == 0) gState.changed[i] = true;
+  }
+  takeSignal(SIGWINCH, onWinch, SA_RESTART);
+  const auto stop = static_cast<size_t>(SIGTSTP);
+  ::sigaction(SIGTSTP, nullptr, &gState.oldAction[stop]);
+  if (gState.oldAction[stop].sa_handler != SIG_IGN) {
+    installStopHandler();
+    gState.changed[stop] = true;
+  }
+  // The recovery signals wait for the next wait for input.
+  sigset_t recovery;
+  sigemptyset(&recovery);
+  for (const int sig : kRecoverySignals) sigaddset(&recovery, sig);
+  ::sigprocmask(SIG_BLOCK, &recovery, &gState.oldMask);
+  gState.handlersInstalled = true;
 }
 
 void removeHandlers() {
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    ::sigaction(kFatalSignals[i], &gState.oldFatal[i], nullptr);
+  if (!gState.handlersInstalled) return;
+  for (size_t i = 0; i < gState.changed.size(); ++i) {
+    if (gState.changed[i]) ::sigaction(static_cast<int>(i), &gState.oldAction[i], nullptr);
   }
-  ::sigaction(SIGWINCH, &gState.oldWinch, nullptr);
-  ::sigaction(SIGTSTP, &gState.oldStop, nullptr);
+  gState.changed.fill(false);
+  gState.handlersInstalled = false;
+  ::sigprocmask(SIG_SETMASK, &gState.oldMask, nullptr);
+}
+
+// The terminal is gone (its input ended or failed): the same as SIGHUP, even when SIGHUP
+// itself is ignored.
+[[noreturn]] void hangUp() {
+  ::sigprocmask(SIG_BLOCK, &gState.deferred, nullptr);
+  writeRecoveryFiles();
+  leaveTerminal();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGHUP, &dfl, nullptr);
+  ::raise(SIGHUP);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGHUP);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::_exit(128 + SIGHUP);
 }
 
 termios rawModeOf(const termios& t) {
@@ -186,6 +283,18 @@ termios rawModeOf(const termios& t) {
 }
 
 }  // namespace
+
+void restoreSignalsForChild() {
+  if (!gState.handlersInstalled) return;
+  for (size_t i = 0; i < gState.changed.size(); ++i) {
+    if (gState.changed[i]) ::sigaction(static_cast<int>(i), &gState.oldAction[i], nullptr);
+  }
+  ::sigprocmask(SIG_SETMASK, &gState.oldMask, nullptr);
+}
+
+const sigset_t* waitingSignalMask() {
+  return gState.handlersInstalled ? &gState.oldMask : nullptr;
+}
 
 ScreenKind screenKindFromEnvironment() {
   if (const char* forced = std::getenv("XOT_SCREEN")) {
@@ -228,18 +337,30 @@ bool TerminalBackend::start() {
   gState.saved = saved_;
   gState.raw = raw_;
   gState.exists = 1;
+  started_ = true;
   if (!gAtExitRegistered) {
-    std::atexit([] { leaveTerminal(); });
+    std::atexit([] {
+      SignalBlock block;
+      leaveTerminal();
+    });
     gAtExitRegistered = true;
   }
   installHandlers();
-  enterTerminal();
+  {
+    SignalBlock block;
+    enterTerminal();
+  }
   updateSize();
   return true;
 }
 
 TerminalBackend::~TerminalBackend() {
-  leaveTerminal();
+  // A backend that never started changed nothing: not even the signal actions.
+  if (!started_) return;
+  {
+    SignalBlock block;
+    leaveTerminal();
+  }
   removeHandlers();
   ::close(gState.wakeRead);
   ::close(gState.wakeWrite);
@@ -328,9 +449,15 @@ bool TerminalBackend::waitInput(int timeoutMs, std::vector<InputEvent>& out) {
       const int leftMs = static_cast<int>(left.count());
       waitMs = waitMs < 0 ? leftMs : std::min(waitMs, leftMs);
     }
-    std::array<pollfd, 2> fds = {pollfd{gState.wakeRead, POLLIN, 0},
-                                 pollfd{inputClosed_ ? -1 : inFd_, POLLIN, 0}};
-    const int ready = ::poll(fds.data(), fds.size(), waitMs);
+    std::array<pollfd, 2> fds = {pollfd{gState.wakeRead, POLLIN, 0}, pollfd{inFd_, POLLIN, 0}};
+    // The recovery signals are let in only here, where no text is being changed.
+    timespec limit{};
+    if (waitMs >= 0) {
+      limit.tv_sec = waitMs / 1000;
+      limit.tv_nsec = static_cast<long>(waitMs % 1000) * 1000000L;
+    }
+    const int ready =
+        ::ppoll(fds.data(), fds.size(), waitMs >= 0 ? &limit : nullptr, &gState.oldMask);
     if (ready < 0 && errno != EINTR) break;
     if (ready > 0 && fds[0].revents) changed = drainSignals();
     if (ready > 0 && fds[1].revents) {
@@ -342,7 +469,7 @@ bool TerminalBackend::waitInput(int timeoutMs, std::vector<InputEvent>& out) {
         escDecided_ = false;
         decodePending(false, false, out);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        inputClosed_ = true;  // hung up: stop polling it rather than spin
+        hangUp();
       }
     }
     if (wait != PendingWait::None && pendingWait() == wait && Clock::now() - lastByte_ >= silence) {
@@ -405,13 +532,19 @@ bool TerminalBackend::requestRows(int rows) {
 
 void TerminalBackend::suspend() {
   if (suspended_) return;
-  leaveTerminal();
+  {
+    SignalBlock block;
+    leaveTerminal();
+  }
   suspended_ = true;
 }
 
 void TerminalBackend::resume() {
   if (!suspended_) return;
-  enterTerminal();
+  {
+    SignalBlock block;
+    enterTerminal();
+  }
   suspended_ = false;
   renderer_.invalidate();
   // The size may have changed meanwhile; the next waitInput reports it.

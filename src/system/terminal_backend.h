@@ -1,6 +1,7 @@
 #pragma once
 // The backend on a real xterm-compatible terminal.
 
+#include <signal.h>
 #include <termios.h>
 
 #include <chrono>
@@ -16,9 +17,12 @@ namespace xot {
 // Reads from inFd and writes everything to outFd, both the same terminal. While it lives the
 // terminal is in raw mode (no flow control, no signal keys) on the alternate screen with
 // mouse reports (button motion, SGR format) and bracketed paste. The terminal is given back
-// as it was on every way out: destruction, exit(), termination signals (SIGTERM, SIGHUP,
-// SIGINT, SIGQUIT) and crashes (SIGSEGV, SIGABRT, SIGBUS, SIGFPE), after which the signal
-// takes its default course. Only one may exist at a time.
+// as it was on every way out: destruction, exit(), and every signal whose default action
+// ends the process, after which the signal takes the course it had before us. SIGHUP and
+// SIGTERM (which wait until the program waits for input) and a terminal that goes away
+// (its input ends or fails) write the recovery files first (system/recovery.h). SIGPIPE and
+// SIGXFSZ are ignored, so that the write that raised them fails instead. Only one may exist
+// at a time.
 class TerminalBackend : public Backend {
  public:
   // Null when the descriptors are not a terminal or another TerminalBackend exists.
@@ -35,6 +39,7 @@ class TerminalBackend : public Backend {
   void invalidate() override { renderer_.invalidate(); }
   bool requestRows(int rows) override;
   void setClipboard(std::string_view utf8) override;  // OSC 52, the clipboard selection
+  int hangUpFd() const override { return inFd_; }
   void suspend() override;
   void resume() override;
 
@@ -63,13 +68,20 @@ class TerminalBackend : public Backend {
   DecodeRest skipping_ = DecodeRest::None;  // the rest of a cut paste or sequence
   bool escDecided_ = false;  // pending_ was decoded after the Esc timeout and still waits
   bool suspended_ = false;
-  bool inputClosed_ = false;
+  bool started_ = false;
   std::chrono::steady_clock::time_point lastByte_;
 };
 
 // The OSC 52 sequence that sets the clipboard ("c") to text: ESC ] 52 ; c ; base64 BEL
 // (xterm's control sequences, "Operating System Commands").
 std::string osc52Sequence(std::string_view text);
+
+// In a child between fork and exec: the signal actions and mask as they were before the
+// backend changed them. Async-signal-safe; does nothing while no backend exists.
+void restoreSignalsForChild();
+// The signal mask for waiting (the recovery signals let in), or null while no backend
+// exists.
+const sigset_t* waitingSignalMask();
 
 // Which palette to use: XOT_SCREEN=color|bw|mono forces one; otherwise monochrome when
 // NO_COLOR is set and not empty, else colour.

@@ -4,8 +4,11 @@
 #include <string.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "e2e/editor_screen.h"
+#include "e2e/files_screen.h"
 #include "e2e/harness.h"
 
 namespace xot::e2e {
@@ -21,14 +24,17 @@ void expectTerminalRestored(const Terminal& t) {
 }
 
 TEST(Signals, EveryEndingSignalRestoresTheTerminal) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+  for (int sig : {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGSEGV,   SIGABRT,  SIGBUS,
+                  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU,   SIGUSR1,  SIGUSR2,
+                  SIGALRM, SIGPROF, SIGIO,   SIGPWR,  SIGVTALRM, SIGSTKFLT}) {
     SCOPED_TRACE(strsignal(sig));
     Options o = quietStart();
     // Under the sanitizers the program's own handlers must see these signals, not the
     // sanitizer's reporting ones.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    o.env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") +
-                                  ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0"}};
+    o.env = {{"ASAN_OPTIONS",
+              std::string(asan ? asan : "") + ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+                                              "handle_abort=0:handle_sigill=0:handle_sigtrap=0"}};
     Terminal t(o);
     ASSERT_TRUE(startedUp(t)) << t.dump();
     EXPECT_TRUE(t.alternateScreen());
@@ -40,6 +46,32 @@ TEST(Signals, EveryEndingSignalRestoresTheTerminal) {
         << "exited " << s.exited << " code " << s.code << " signal " << s.signal;
     expectTerminalRestored(t);
   }
+}
+
+// A save beyond the file size limit (ulimit -f) raises SIGXFSZ: the save fails with its
+// message and the editor goes on, the text still modified and the file as it was.
+TEST(Signals, ASaveOverTheFileSizeLimitFailsAndTheEditorGoesOn) {
+  Options o = startWithFile("a.txt", "text of a\r\n");
+  o.program = "/bin/sh";
+  std::vector<std::string> args = {"-c", "ulimit -f 1 && exec \"$0\" \"$@\"", binaryPath()};
+  args.insert(args.end(), o.args.begin(), o.args.end());
+  o.args = args;
+  Terminal t(o);
+  ASSERT_TRUE(startedUp(t) && t.waitForText("text of a")) << t.dump();
+  t.send("\x1b[200~" + std::string(4000, 'x') + "\x1b[201~");
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) { return modifiedMarkShown(s); })) << t.dump();
+  t.key("F2");
+  ASSERT_TRUE(t.waitForText("Error")) << t.dump();
+  t.key("Enter");
+  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return !s.screenContains("Error") && modifiedMarkShown(s);
+  })) << t.dump();
+  EXPECT_TRUE(t.running());
+  EXPECT_EQ(readDiskFile(t.workDir() + "/a.txt"), "text of a\r\n");
+  t.key("Alt-X");
+  ASSERT_TRUE(t.waitForText("Save?")) << t.dump();
+  t.key("n");
+  EXPECT_TRUE(t.waitExit().exited);
 }
 
 TEST(Signals, AltXEndsWithCodeZeroAndRestoresTheTerminal) {

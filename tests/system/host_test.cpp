@@ -2,10 +2,18 @@
 
 #include "system/host.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace xot {
@@ -97,10 +105,49 @@ TEST_F(ShellEnv, RunsTheProgramDirectlyBetweenSuspendAndResume) {
   for (const Case& c : cases) {
     set("COMSPEC", c.comspec);
     std::string log;
-    int status = runCommandProcessor([&] { log += "s"; }, [&] { log += "r"; });
-    EXPECT_EQ(status, c.status) << c.comspec;
+    const CommandProcessorRun run = runCommandProcessor([&] { log += "s"; }, [&] { log += "r"; });
+    EXPECT_EQ(run.status, c.status) << c.comspec;
+    EXPECT_EQ(run.startError, c.status == 127 ? ENOENT : 0) << c.comspec;
+    EXPECT_FALSE(run.hungUp);
     EXPECT_EQ(log, "sr");
   }
+}
+
+// The terminal goes away while the command processor runs: the wait ends at once, so that
+// the editor can keep the texts and end.
+TEST_F(ShellEnv, ATerminalHangUpEndsTheWait) {
+  char dir[] = "/tmp/xot-shell-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string script = std::string(dir) + "/sleeper";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\nexec sleep 10\n";
+  }
+  ::chmod(script.c_str(), 0755);
+  set("COMSPEC", script.c_str());
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  // The terminal window is closed once the command processor runs.
+  std::thread closer;
+  const auto started = std::chrono::steady_clock::now();
+  const CommandProcessorRun hung = runCommandProcessor(
+      [&] {
+        closer = std::thread([master] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          ::close(master);
+        });
+      },
+      {}, slave);
+  closer.join();
+  EXPECT_TRUE(hung.hungUp);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  ::close(slave);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -266,19 +267,15 @@ TEST_F(PtyTest, RequestRowsAsksTheTerminalAndTheAnswerArrivesAsAResize) {
 }
 
 // A child takes the terminal and dies by a signal (or exits without cleaning up); the
-// terminal must be given back all the same.
+// terminal must be given back all the same, for every signal whose default action ends a
+// process. SIGHUP and SIGTERM arrive once the program waits for input.
 TEST_F(PtyTest, EveryWayOutRestoresTheTerminal) {
-  struct Case {
-    const char* name;
-    int signal;  // 0: std::exit without destroying the backend
-  };
-  const std::vector<Case> cases = {
-      {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},
-      {"SIGQUIT", SIGQUIT}, {"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT},
-      {"SIGBUS", SIGBUS},   {"SIGFPE", SIGFPE},   {"exit", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  std::vector<int> signals = {SIGHUP,    SIGTERM,   SIGINT,   SIGQUIT,  SIGILL, SIGTRAP,
+                              SIGABRT,   SIGBUS,    SIGFPE,   SIGSEGV,  SIGSYS, SIGUSR1,
+                              SIGUSR2,   SIGALRM,   SIGXCPU,  SIGPROF,  SIGIO,  SIGPWR,
+                              SIGVTALRM, SIGSTKFLT, SIGRTMIN, SIGRTMAX, 0};
+  for (const int sig : signals) {
+    SCOPED_TRACE(sig == 0 ? "exit" : strsignal(sig));
     received.clear();
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -286,27 +283,128 @@ TEST_F(PtyTest, EveryWayOutRestoresTheTerminal) {
       rlimit noCore{0, 0};
       ::setrlimit(RLIMIT_CORE, &noCore);
       // Without a sanitizer's crash handler in the way, the signal's default action shows.
-      ::signal(c.signal == 0 ? SIGTERM : c.signal, SIG_DFL);
+      ::signal(sig == 0 ? SIGTERM : sig, SIG_DFL);
       auto backend = TerminalBackend::create(slave, slave);
       if (!backend) ::_exit(99);
-      if (c.signal == 0) {
+      if (sig == 0) {
         gLeftOpen = backend.release();  // still reachable: not a leak, just never destroyed
         std::exit(3);
       }
-      ::raise(c.signal);
+      ::raise(sig);
+      std::vector<InputEvent> out;
+      backend->waitInput(5000, out);
       ::_exit(98);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    if (c.signal == 0) {
+    if (sig == 0) {
       ASSERT_TRUE(WIFEXITED(status));
       EXPECT_EQ(WEXITSTATUS(status), 3);
     } else {
       ASSERT_TRUE(WIFSIGNALED(status)) << status;
-      EXPECT_EQ(WTERMSIG(status), c.signal);
+      EXPECT_EQ(WTERMSIG(status), sig);
     }
     EXPECT_NE(readUntil(kLeave).find(kLeave), std::string::npos);
     EXPECT_TRUE(sameModes(current(), original));
+  }
+}
+
+// SIGPIPE and SIGXFSZ do not end the program: the write that raised them fails instead.
+TEST_F(PtyTest, WriteFailureSignalsAreSurvived) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto backend = TerminalBackend::create(slave, slave);
+    if (!backend) ::_exit(99);
+    ::raise(SIGPIPE);
+    ::raise(SIGXFSZ);
+    int fds[2];
+    if (::pipe(fds) != 0) ::_exit(97);
+    ::close(fds[0]);
+    const bool failed = ::write(fds[1], "x", 1) < 0 && errno == EPIPE;
+    ::_exit(failed ? 5 : 96);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 5);
+}
+
+// A backend that cannot start (here: no descriptor left for its pipe) leaves every signal
+// action as it was, an ignored SIGHUP (nohup) included.
+TEST_F(PtyTest, AFailedStartLeavesTheSignalActionsAlone) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGHUP, SIG_IGN);
+    ::signal(SIGUSR1, [](int) {});
+    std::vector<struct sigaction> before(_NSIG);
+    for (int sig = 1; sig < _NSIG; ++sig) ::sigaction(sig, nullptr, &before[sig]);
+    sigset_t maskBefore;
+    ::sigprocmask(SIG_SETMASK, nullptr, &maskBefore);
+    const int next = ::dup(0);
+    ::close(next);
+    const rlimit few{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+    if (::setrlimit(RLIMIT_NOFILE, &few) != 0) ::_exit(97);
+    if (TerminalBackend::create(slave, slave) != nullptr) ::_exit(96);
+    for (int sig = 1; sig < _NSIG; ++sig) {
+      struct sigaction now {};
+      ::sigaction(sig, nullptr, &now);
+      if (now.sa_handler != before[sig].sa_handler || now.sa_flags != before[sig].sa_flags) {
+        ::_exit(100 + sig);
+      }
+    }
+    sigset_t maskNow;
+    ::sigprocmask(SIG_SETMASK, nullptr, &maskNow);
+    for (int sig = 1; sig < _NSIG; ++sig) {
+      if (sigismember(&maskNow, sig) != sigismember(&maskBefore, sig)) ::_exit(95);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "above 100: the action of signal (code - 100) changed";
+  EXPECT_TRUE(sameModes(current(), original));
+}
+
+// The terminal goes away (its input fails): the program ends as by SIGHUP, even with SIGHUP
+// ignored, after giving the terminal back as far as it still can.
+TEST_F(PtyTest, ATerminalThatGoesAwayIsAHangUp) {
+  for (const bool nohup : {false, true}) {
+    SCOPED_TRACE(nohup ? "SIGHUP ignored" : "SIGHUP default");
+    const int otherMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(otherMaster, 0);
+    ASSERT_EQ(::grantpt(otherMaster), 0);
+    ASSERT_EQ(::unlockpt(otherMaster), 0);
+    const std::string name = ::ptsname(otherMaster);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::signal(SIGHUP, nohup ? SIG_IGN : SIG_DFL);
+      ::close(otherMaster);
+      const int tty = ::open(name.c_str(), O_RDWR | O_NOCTTY);
+      auto backend = TerminalBackend::create(tty, tty);
+      if (!backend) ::_exit(99);
+      std::vector<InputEvent> out;
+      for (int i = 0; i < 100; ++i) backend->waitInput(100, out);
+      ::_exit(98);
+    }
+    // Once the child has taken the terminal, the terminal closes.
+    std::string seen;
+    while (seen.find("\x1b[?2004h") == std::string::npos) {
+      pollfd pfd{otherMaster, POLLIN, 0};
+      if (::poll(&pfd, 1, 5000) <= 0) break;
+      char buf[1024];
+      const ssize_t n = ::read(otherMaster, buf, sizeof buf);
+      if (n <= 0) break;
+      seen.append(buf, static_cast<size_t>(n));
+    }
+    ::close(otherMaster);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGHUP);
   }
 }
 
@@ -320,6 +418,8 @@ TEST_F(PtyTest, EarlierSignalHandlerRunsAfterTheRestore) {
     auto backend = TerminalBackend::create(slave, slave);
     if (!backend) ::_exit(99);
     ::raise(SIGTERM);
+    std::vector<InputEvent> out;
+    backend->waitInput(5000, out);
     ::_exit(98);
   }
   int status = 0;
