@@ -121,7 +121,7 @@ TEST_F(ShellEnv, ATerminalHangUpEndsTheWait) {
   const std::string script = std::string(dir) + "/sleeper";
   {
     std::ofstream out(script);
-    out << "#!/bin/sh\nexec sleep 10\n";
+    out << "#!/bin/sh\nexec sleep 10 </dev/null >/dev/null 2>&1\n";
   }
   ::chmod(script.c_str(), 0755);
   set("COMSPEC", script.c_str());
