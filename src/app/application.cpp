@@ -170,7 +170,7 @@ EditorApplication::EditorApplication(Backend& backend, const std::vector<std::st
   insert(clockView);
   placeClock(*this);
 
-  // New and empty files (the clipboard among them) end their lines as XOT_EOL says.
+  // New and empty files end their lines as XOT_EOL says.
   const char* eol = std::getenv("XOT_EOL");
   newTextLineEnd =
       eol != nullptr && (std::string_view(eol) == "lf" || std::string_view(eol) == "LF")
