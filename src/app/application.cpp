@@ -145,6 +145,9 @@ View* EditorApplication::initStatusLine(const Rect& r) {
 }
 
 EditorApplication::EditorApplication(Backend& backend, const std::vector<std::string>& args)
+    : EditorApplication(backend, parseCommandLine(args, hostPathKind).parameters) {}
+
+EditorApplication::EditorApplication(Backend& backend, const StartupParameters& p)
     : Program(backend) {
   setHeapCeiling(kHeapCeilingParagraphs);
 
@@ -179,7 +182,6 @@ EditorApplication::EditorApplication(Backend& backend, const std::vector<std::st
   createClipboardWindow();
   enableRecoveryFiles();
 
-  StartupParameters p = parseStartupParameters(args);
   homeDirectory = p.homeDirectory;
   openMask = p.openMask;
   startFile = p.startFile;
@@ -191,6 +193,11 @@ EditorApplication::EditorApplication(Backend& backend, const std::vector<std::st
   if (desktopFile.found) retrieveDesktop(desktopFileName);
   if (p.showAbout()) showAbout();
   if (!p.given) return;
+  if (!p.files.empty()) {
+    openFiles(p.files);
+    enableCommand(cmdCloseAll);
+    return;
+  }
   // The list is read from where it was found, so that one found in the home directory
   // opens its files too.
   if (auto found = searchStartupFile(listFile, homeDirectory, isPlainFile)) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "framework/program.h"
 #include "framework/status_line.h"
@@ -27,8 +28,9 @@ class HintStatusLine : public StatusLine {
 
 class EditorApplication : public Program {
  public:
-  // args: the positional parameters, without the program name.
+  // args: the command line without the program name, read as parseCommandLine does.
   EditorApplication(Backend& backend, const std::vector<std::string>& args);
+  EditorApplication(Backend& backend, const StartupParameters& parameters);
   ~EditorApplication() override;
 
   Palette getPalette() const override;

@@ -234,28 +234,6 @@ std::string truncated(std::string_view s, size_t n) {
   return std::string(s.substr(0, n));
 }
 
-StartupParameters parseStartupParameters(const std::vector<std::string>& args) {
-  StartupParameters p;
-  if (args.empty()) {
-    p.homeDirectory = kDefaultHomeDirectory;
-    p.openMask = "*.*";
-    p.aboutSwitch = "N";
-    return p;
-  }
-  auto arg = [&](size_t i) {
-    return i < args.size() ? std::string_view(args[i]) : std::string_view();
-  };
-  p.given = true;
-  p.homeDirectory = truncated(arg(0), kMaxPathLength);
-  p.openMask = truncated(arg(1), kMaxPathLength);
-  p.startFile = truncated(arg(2), kMaxPathLength);
-  p.listFile = truncated(arg(3), kMaxPathLength);
-  p.aboutSwitch = truncated(arg(4), 1);
-  if (p.openMask == "NUL") p.openMask = "*.*";
-  if (p.startFile == "NUL") p.startFile.clear();
-  return p;
-}
-
 namespace {
 // Our paths take "/" as well as "\\" as a separator.
 bool endsWithSeparator(const std::string& dir) {

@@ -142,19 +142,6 @@ constexpr std::string_view kDefaultHomeDirectory = "C:\\XOT\\";
 constexpr std::string_view kDesktopFileBaseName = "XOTEDIT.DSK";
 constexpr std::string_view kHelpFileBaseName = "XOTHELP.HLP";
 
-struct StartupParameters {
-  bool given = false;  // at least one parameter was on the command line
-  std::string homeDirectory;
-  std::string openMask;
-  std::string startFile;
-  std::string listFile;
-  std::string aboutSwitch;
-  bool showAbout() const { return aboutSwitch != "Y"; }
-};
-
-// Reads the positional parameters (without the program name); extra ones are ignored.
-StartupParameters parseStartupParameters(const std::vector<std::string>& args);
-
 // s cut to at most n characters.
 std::string truncated(std::string_view s, size_t n);
 

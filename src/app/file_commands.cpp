@@ -114,17 +114,21 @@ EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade) 
   return window;
 }
 
-void openFileList(const std::string& listName) {
+void openFiles(const std::vector<std::string>& names) {
   Desktop* desktop = Program::desktop;
   if (desktop == nullptr) return;
   desktop->lock();
-  std::vector<std::string> lines;
-  readTextLines(cut(listName), lines, kMaxPathLength, kMaxListFileSize);
-  for (const std::string& line : lines) {
-    if (!line.empty()) openEditor(line, true, false);
+  for (const std::string& name : names) {
+    if (!name.empty()) openEditor(name, true, false);
   }
   desktop->unlock();
   cascadeDesktop();
+}
+
+void openFileList(const std::string& listName) {
+  std::vector<std::string> lines;
+  readTextLines(cut(listName), lines, kMaxPathLength, kMaxListFileSize);
+  openFiles(lines);
 }
 
 void createClipboardWindow() {

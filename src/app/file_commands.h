@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/geometry.h"
 
@@ -25,6 +26,8 @@ Rect clipboardWindowBounds();
 // of that name first when none exists. Null when the window could not be made or its file
 // could not be read (the editor has reported why).
 EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade);
+// Opens a window on every file named (empty names are skipped), then cascades.
+void openFiles(const std::vector<std::string>& names);
 // Opens every file named by a line of the list file, then cascades.
 void openFileList(const std::string& listName);
 // Builds the hidden clipboard window and makes its editor the clipboard.

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "system/terminal_backend.h"
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const xot::CommandLine line = xot::parseCommandLine(args, xot::hostPathKind);
+  if (line.action != xot::CommandLine::Action::run) return xot::reportCommandLine(line);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "xotedit: standard input and output must be a terminal.\n");
     return 1;
@@ -20,9 +24,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xotedit: cannot take over the terminal.\n");
     return 1;
   }
-  std::vector<std::string> args(argv + 1, argv + argc);
   {
-    xot::EditorApplication app(*terminal, args);
+    xot::EditorApplication app(*terminal, line.parameters);
     app.run();
   }
   terminal.reset();  // gives the terminal back before the process ends

@@ -365,7 +365,7 @@ TEST_F(ApplicationTest, TinyScreensDoNotCrash) {
   for (auto [w, h] : {std::pair{1, 1}, {8, 2}, {20, 5}, {40, 12}}) {
     ScriptedBackend b(w, h);
     b.script = {key(kKeyF10), key(kKeyEsc), key(kKeyF1), key(kKeyEnter)};
-    EditorApplication a(b, {});
+    EditorApplication a(b, std::vector<std::string>{});
     a.run();
     EXPECT_FALSE(b.snapshots.empty()) << w << "x" << h;
   }

@@ -246,38 +246,6 @@ TEST(WindowNumberPool, GlobalTakeSetsNextWindowNumber) {
   EXPECT_EQ(nextWindowNumber, 0);
 }
 
-TEST(StartupParameters, Table) {
-  const std::string long80(80, 'a');
-  const std::string long79(79, 'a');
-  struct Case {
-    std::vector<std::string> args;
-    bool given;
-    std::string home, mask, start, list, about;
-    bool showAbout;
-  } cases[] = {
-      {{}, false, "C:\\XOT\\", "*.*", "", "", "N", true},
-      {{"D:\\HOME\\"}, true, "D:\\HOME\\", "", "", "", "", true},
-      {{"H\\", "NUL", "NUL", "LIST.TXT", "Y"}, true, "H\\", "*.*", "", "LIST.TXT", "Y", false},
-      {{"H\\", "nul", "Nul", "", "y"}, true, "H\\", "nul", "Nul", "", "y", true},
-      {{"H\\", "*.C", "A.C", "", "YES"}, true, "H\\", "*.C", "A.C", "", "Y", false},
-      {{"H\\", "*.C", "A.C", "", "N"}, true, "H\\", "*.C", "A.C", "", "N", true},
-      {{"", "", "", "", ""}, true, "", "", "", "", "", true},
-      {{long80, long80, long80, long80, "Yx"}, true, long79, long79, long79, long79, "Y", false},
-      {{"H\\", "NULL", " NUL", "", "", "extra"}, true, "H\\", "NULL", " NUL", "", "", true},
-  };
-  for (const Case& c : cases) {
-    StartupParameters p = parseStartupParameters(c.args);
-    std::string what = c.args.empty() ? "(none)" : c.args[0] + " ...";
-    EXPECT_EQ(p.given, c.given) << what;
-    EXPECT_EQ(p.homeDirectory, c.home) << what;
-    EXPECT_EQ(p.openMask, c.mask) << what;
-    EXPECT_EQ(p.startFile, c.start) << what;
-    EXPECT_EQ(p.listFile, c.list) << what;
-    EXPECT_EQ(p.aboutSwitch, c.about) << what;
-    EXPECT_EQ(p.showAbout(), c.showAbout) << what;
-  }
-}
-
 TEST(StartupFiles, SearchCurrentDirectoryThenHome) {
   struct Case {
     std::string home;
