@@ -165,6 +165,13 @@ uint16_t Group::execView(View* p) {
   View* saveCurrent = current_;
   CommandSet saveCommands;
   getCommands(saveCommands);
+  // A modal view in a locked group would wait unseen for its answer: the group is drawn
+  // while it runs (with what it holds so far) and locked again afterwards.
+  const int saveLock = lockFlag_;
+  if (saveLock > 0) {
+    lockFlag_ = 0;
+    drawView();
+  }
   setTopView(p);
   p->options &= ~kOfSelectable;
   p->setState(kSfModal, true);
@@ -172,6 +179,7 @@ uint16_t Group::execView(View* p) {
   if (saveOwner == nullptr) insert(p);
   uint16_t result = p->execute();
   if (saveOwner == nullptr) remove(p);
+  lockFlag_ += saveLock;
   setCurrent(saveCurrent, SelectMode::Leave);
   p->setState(kSfModal, false);
   p->options = saveOptions;

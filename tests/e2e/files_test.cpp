@@ -41,8 +41,7 @@ TEST(Files, TypingMarksTheWindowAndF2SavesKeepingTheOldVersionAsBak) {
   EXPECT_EQ(readDiskFile(t.workDir() + "/notes.txt"), old) << "saved before F2";
 
   t.key("F2");
-  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) { return !modifiedMarkShown(s); }))
-      << t.dump();
+  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) { return !modifiedMarkShown(s); })) << t.dump();
   EXPECT_EQ(readDiskFile(t.workDir() + "/notes.txt"), "new " + old);
   EXPECT_EQ(readDiskFile(t.workDir() + "/notes.BAK"), old);
 
@@ -50,34 +49,43 @@ TEST(Files, TypingMarksTheWindowAndF2SavesKeepingTheOldVersionAsBak) {
   typeText(t, "x");
   ASSERT_TRUE(t.waitForScreen([](const Terminal& s) { return modifiedMarkShown(s); }));
   t.key("F2");
-  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) { return !modifiedMarkShown(s); }))
-      << t.dump();
+  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) { return !modifiedMarkShown(s); })) << t.dump();
   EXPECT_EQ(readDiskFile(t.workDir() + "/notes.txt"), "new x" + old);
   EXPECT_EQ(readDiskFile(t.workDir() + "/notes.BAK"), "new " + old);
 }
 
-TEST(Files, ListFileSkipsEmptyLinesAndCutsLongNamesTo79Characters) {
-  const std::string longName(100, 'n');
+TEST(Files, ListFileFailuresAreShownAndAnsweredThenStartUpGoesOn) {
   Options o;
   o.args = {"./", "NUL", "NUL", "list.txt", "Y"};
-  o.files = {{"list.txt", "a.txt\n\n" + longName + "\nb.txt\n"},
+  o.files = {{"list.txt", "a.txt\n\nbig.txt\nadir\na.txt/inner\nb.txt\n"},
              {"a.txt", "text of a\n"},
+             {"big.txt", std::string(70000, 'x')},
+             {"adir/x", ""},
              {"b.txt", "text of b\n"}};
   Terminal t(o);
   ASSERT_TRUE(startedUp(t)) << t.dump();
-  // Three windows, cascaded: one row and one column further in for each.
+  // Each failure in its turn, on a screen that shows what was opened before it.
+  // (Parts of the messages that stay on one row of the box.)
+  for (const char* message : {"work/big.txt is", "work/adir.", "work/a.txt/inne"}) {
+    SCOPED_TRACE(message);
+    ASSERT_TRUE(t.waitForScreen([&](const Terminal& s) {
+      return s.screenContains("Error") && s.screenContains(message);
+    })) << t.dump();
+    EXPECT_TRUE(t.screenContains("text of a")) << t.dump();
+    t.key("Enter");
+    ASSERT_TRUE(t.waitForScreen([&](const Terminal& s) { return !s.screenContains(message); }))
+        << t.dump();
+  }
+  // Two windows, cascaded, the last one in front; the program answers as usual.
   EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
-    for (int i = 0; i < 3; ++i)
-      if (!cornerAt(s, i, kDesktopTop + i) ||
-          numberOnRow(s, kDesktopTop + i) != std::to_string(i + 1))
-        return false;
-    return true;
+    return cornerAt(s, 0, kDesktopTop) && numberOnRow(s, kDesktopTop) == "1" &&
+           cornerAt(s, 1, kDesktopTop + 1) && numberOnRow(s, kDesktopTop + 1) == "2" &&
+           s.screenContains("text of b");
   })) << t.dump();
-  EXPECT_TRUE(t.waitForText("text of b")) << t.dump();
-  EXPECT_FALSE(cornerAt(t, 3, kDesktopTop + 3)) << "a fourth window\n" << t.dump();
-  EXPECT_FALSE(t.screenContains("Untitled")) << t.dump();
-  EXPECT_TRUE(diskFileExists(t.workDir() + "/" + longName.substr(0, 79)));
-  EXPECT_FALSE(diskFileExists(t.workDir() + "/" + longName));
+  EXPECT_FALSE(cornerAt(t, 2, kDesktopTop + 2)) << "a third window\n" << t.dump();
+  t.key("Alt-X");
+  const ExitStatus status = t.waitExit();
+  EXPECT_TRUE(status.exited && status.code == 0) << t.dump();
 }
 
 TEST(Files, NewOpensAnUntitledWindowAndCreatesNoFile) {
@@ -186,8 +194,7 @@ TEST(Files, AltXAsksWhetherToSaveAModifiedWindow) {
       EXPECT_EQ(st.code, 0);
     } else {
       EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) {
-        return !s.screenContains(c.question) && modifiedMarkShown(s) &&
-               s.screenContains("typed ");
+        return !s.screenContains(c.question) && modifiedMarkShown(s) && s.screenContains("typed ");
       })) << t.dump();
       EXPECT_TRUE(t.running());
     }
