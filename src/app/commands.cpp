@@ -230,10 +230,6 @@ void returnWindowNumber(int16_t number) {
 
 // ---- Start-up parameters ----
 
-std::string truncated(std::string_view s, size_t n) {
-  return std::string(s.substr(0, n));
-}
-
 namespace {
 // Our paths take "/" as well as "\\" as a separator.
 bool endsWithSeparator(const std::string& dir) {
@@ -266,12 +262,11 @@ DesktopLocation locateDesktopFile(std::string_view homeDirectory,
                                   const std::function<bool(const std::string&)>& isFile) {
   if (auto hit = searchStartupFile(kDesktopFileBaseName, homeDirectory, isFile))
     return {*hit, true};
-  return {truncated(std::string(homeDirectory) + std::string(kDesktopFileBaseName), kMaxPathLength),
-          false};
+  return {std::string(homeDirectory) + std::string(kDesktopFileBaseName), false};
 }
 
 std::string helpFileNameFor(std::string_view homeDirectory) {
-  return truncated(std::string(homeDirectory) + std::string(kHelpFileBaseName), kMaxPathLength);
+  return std::string(homeDirectory) + std::string(kHelpFileBaseName);
 }
 
 std::vector<std::string> programHelpFiles(std::string_view programDirectory) {

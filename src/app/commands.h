@@ -137,13 +137,11 @@ void takeWindowNumber();
 void returnWindowNumber(int16_t number);
 
 // ---- Start-up parameters ----
-// File names and paths hold at most kMaxPathLength characters (framework/file_dialog.h).
+// Names are used whole; the command line refuses a home directory too long to hold the
+// names of the files below.
 constexpr std::string_view kDefaultHomeDirectory = "C:\\XOT\\";
 constexpr std::string_view kDesktopFileBaseName = "XOTEDIT.DSK";
 constexpr std::string_view kHelpFileBaseName = "XOTHELP.HLP";
-
-// s cut to at most n characters.
-std::string truncated(std::string_view s, size_t n);
 
 // Looks for name as it is (the current directory), then in each directory of the ";"
 // list dirs, joined with a backslash unless the directory ends in one or in a colon.
@@ -153,13 +151,13 @@ std::optional<std::string> searchStartupFile(std::string_view name, std::string_
                                              const std::function<bool(const std::string&)>& isFile);
 
 struct DesktopLocation {
-  std::string name;  // where it was found, else homeDirectory + "XOTEDIT.DSK" (cut to 79)
+  std::string name;  // where it was found, else homeDirectory + "XOTEDIT.DSK"
   bool found = false;
 };
 DesktopLocation locateDesktopFile(std::string_view homeDirectory,
                                   const std::function<bool(const std::string&)>& isFile);
 
-// homeDirectory + "XOTHELP.HLP", cut to 79 characters.
+// homeDirectory + "XOTHELP.HLP".
 std::string helpFileNameFor(std::string_view homeDirectory);
 
 // Where the help file that comes with the program may be, in the order tried: beside the

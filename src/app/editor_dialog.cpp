@@ -9,6 +9,7 @@
 #include "framework/desktop.h"
 #include "framework/dialog.h"
 #include "framework/file_dialog.h"
+#include "framework/format.h"
 #include "framework/history_view.h"
 #include "framework/input_line.h"
 #include "framework/label.h"
@@ -22,12 +23,17 @@ namespace {
 constexpr int kPromptWidth = 40;
 constexpr int kPromptHeight = 7;
 
+// A message box has four rows of 35 characters: a long path is shown by its end, where the
+// file's name is.
+constexpr int kShownNameLength = 60;
+static_assert(kMaxPathLength == 255, "kNameTooLongText names the limit");
+
 std::string withName(std::string_view text, const void* info) {
   std::string out(text);
   const size_t at = out.find("%s");
   if (at == std::string::npos) return out;
   const std::string name = info != nullptr ? *static_cast<const std::string*>(info) : std::string();
-  return out.replace(at, 2, name);
+  return out.replace(at, 2, keepEnd(name, kShownNameLength));
 }
 
 InputLine* addSearchLine(Dialog* d, int y, int right, std::string_view label, int labelRight,
@@ -66,14 +72,15 @@ DialogFor<FileNameRecord> fileDialog(std::string_view wildcard, std::string_view
   return {new FileDialog(wildcard, title, "~N~ame", options, historyId)};
 }
 
-// Runs the standard file dialog modally on name (at most 79 characters); on acceptance
-// name becomes the chosen full path.
+// Runs the standard file dialog modally on name; on acceptance name becomes the chosen full
+// path. A name too long for the record is not shown at all rather than cut.
 uint16_t executeFileDialog(std::string_view wildcard, std::string_view title, uint16_t options,
                            uint8_t historyId, std::string& name) {
   FileNameRecord rec = {};
-  const size_t len = std::min<size_t>(name.size(), kMaxPathLength);
-  rec[0] = static_cast<uint8_t>(len);
-  std::memcpy(rec + 1, name.data(), len);
+  if (name.size() <= static_cast<size_t>(kMaxPathLength)) {
+    rec[0] = static_cast<uint8_t>(name.size());
+    std::memcpy(rec + 1, name.data(), name.size());
+  }
   const uint16_t result = execute(fileDialog(wildcard, title, options, historyId), rec);
   if (result != kCmCancel) name.assign(reinterpret_cast<const char*>(rec + 1), rec[0]);
   return result;
@@ -153,6 +160,8 @@ uint16_t editorDialog(uint16_t code, void* info, uint32_t value) {
       return messageBox(withName(kReadOnlyText, info), kMfError | kMfOKButton);
     case hookOverwrite:
       return messageBox(withName(kOverwriteText, info), kMfInformation | kMfYesNoCancel);
+    case hookNameTooLong:
+      return messageBox(withName(kNameTooLongText, info), kMfError | kMfOKButton);
     case hookWriteDamaged:
       return messageBox(withName(kWriteDamagedText, info), kMfError | kMfOKButton);
     case hookReplacePrompt: {

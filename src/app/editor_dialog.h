@@ -31,6 +31,7 @@ constexpr std::string_view kFileChangedText = "%s has been changed on disk. Over
 constexpr std::string_view kFileGoneText = "%s has been deleted from disk. Save?";
 constexpr std::string_view kReadOnlyText = "File %s is read-only and was not saved.";
 constexpr std::string_view kOverwriteText = "%s already exists. Overwrite?";
+constexpr std::string_view kNameTooLongText = "File name %s is too long: the limit is 255 bytes.";
 constexpr std::string_view kWriteDamagedText = "Error writing file %s. The file may be incomplete.";
 
 // The answer to an editor's question; installed as editorDialogHook. info points to the

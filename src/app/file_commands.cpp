@@ -7,6 +7,7 @@
 #include "app/editor_dialog.h"
 #include "app/numbered_window.h"
 #include "app/recovery_files.h"
+#include "editor/editor_hook.h"
 #include "editor/file_text_editor.h"
 #include "editor/text_model.h"
 #include "framework/chdir_dialog.h"
@@ -27,10 +28,6 @@ constexpr size_t kMaxListFileSize = 1 << 20;
 constexpr int kClipboardTop = 13;
 constexpr int kClassicDesktopRows = 23;
 constexpr int kClipboardMinRows = 6;
-
-std::string cut(std::string_view name) {
-  return std::string(name.substr(0, kMaxPathLength));
-}
 
 // A file opened by name exists on disk from the start, so that saving it needs no question.
 void createIfMissing(const std::string& name) {
@@ -93,7 +90,12 @@ EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade) 
   Program* app = Program::application;
   Desktop* desktop = Program::desktop;
   if (app == nullptr || desktop == nullptr) return nullptr;
-  const std::string name = cut(fileName);
+  std::string name(fileName);
+  // Never a cut name, and no file made under one: a name too long is refused, saying why.
+  if (fexpand(name).size() > static_cast<size_t>(kMaxPathLength)) {
+    editorDialogHook(hookNameTooLong, &name, 0);
+    return nullptr;
+  }
   // One file is edited in one window: opening it again brings that window forward.
   if (EditorWindow* open = windowOnFile(name)) {
     open->show();
@@ -127,7 +129,8 @@ void openFiles(const std::vector<std::string>& names) {
 
 void openFileList(const std::string& listName) {
   std::vector<std::string> lines;
-  readTextLines(cut(listName), lines, kMaxPathLength, kMaxListFileSize);
+  // A line longer than a name can be is kept one byte too long, so that it is refused.
+  readTextLines(listName, lines, kMaxPathLength + 1, kMaxListFileSize);
   openFiles(lines);
 }
 
@@ -157,9 +160,8 @@ void newEditor() {
 }
 
 void openFile(const std::string& mask) {
-  const std::string wildcard = cut(mask);
-  std::string name = wildcard;
-  if (executeOpenDialog(wildcard, name) != kCmCancel) openEditor(name, true, false);
+  std::string name = mask;
+  if (executeOpenDialog(mask, name) != kCmCancel) openEditor(name, true, false);
 }
 
 void changeDirectory() {

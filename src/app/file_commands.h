@@ -22,9 +22,9 @@ extern EditorWindow* clipboardWindow;
 Rect editorWindowBounds();
 Rect clipboardWindowBounds();
 
-// Opens a numbered editor window on fileName (cut to 79 characters), creating an empty file
-// of that name first when none exists. Null when the window could not be made or its file
-// could not be read (the editor has reported why).
+// Opens a numbered editor window on fileName, creating an empty file of that name first
+// when none exists. Null when the window could not be made, its full name is longer than
+// kMaxPathLength or its file could not be read (each reported).
 EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade);
 // Opens a window on every file named (empty names are skipped), then cascades.
 void openFiles(const std::vector<std::string>& names);

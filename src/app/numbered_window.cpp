@@ -7,7 +7,7 @@ namespace xot {
 
 NumberedEditWindow::NumberedEditWindow(const Rect& bounds, std::string_view fileName,
                                        int16_t aNumber)
-    : EditorWindow(bounds, fileName.substr(0, kMaxPathLength), aNumber) {
+    : EditorWindow(bounds, fileName, aNumber) {
   options |= kOfTileable;
 }
 

@@ -14,7 +14,7 @@ constexpr uint16_t kStreamNumberedEditWindow = 75;
 
 class NumberedEditWindow : public EditorWindow {
  public:
-  // fileName is cut to 79 characters.
+  // A fileName whose full name is too long is refused by its editor (never cut).
   NumberedEditWindow(const Rect& bounds, std::string_view fileName, int16_t aNumber);
   explicit NumberedEditWindow(StreamTag tag);
   ~NumberedEditWindow() override;

@@ -25,6 +25,7 @@ constexpr uint16_t hookFileChanged = 12;   // question: the file on disk is not 
 constexpr uint16_t hookReadOnly = 13;      // the user may not write the file
 constexpr uint16_t hookOverwrite = 14;     // question: save as onto another existing file
 constexpr uint16_t hookWriteDamaged = 15;  // an in-place write failed part way
+constexpr uint16_t hookNameTooLong = 16;   // the full name is longer than kMaxPathLength
 
 // info: the code's record or string (or null); value: for hookReplacePrompt the screen
 // position of the cursor, column in the low 16 bits and row in the high 16 bits.

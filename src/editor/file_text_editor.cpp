@@ -11,10 +11,13 @@ namespace xot {
 
 namespace {
 
-// A full host path for a name, or "" when it names an unmapped drive or is too long.
+// A full host path for a name, or "" when it names an unmapped drive.
 std::string expandedPath(std::string_view name) {
-  std::string path = fexpand(name);
-  return path.size() <= kMaxFilePath ? path : std::string();
+  return fexpand(name);
+}
+
+bool tooLong(const std::string& path) {
+  return path.size() > static_cast<size_t>(kMaxPathLength);
 }
 
 // The old version of target as a new, hidden file beside backupPath (a second name for the
@@ -54,8 +57,12 @@ FileTextEditor::FileTextEditor(const Rect& bounds, ScrollBar* aHScrollBar, Scrol
   if (fileName.empty()) return;
   filePath = expandedPath(fileName);
   if (filePath.empty()) {
-    filePath = std::string(fileName.substr(0, kMaxFilePath));
+    filePath = std::string(fileName);
     editorDialogHook(hookReadError, &filePath, 0);
+    bufferValid = false;
+  } else if (tooLong(filePath)) {
+    // Never a cut name: the window is refused, saying why.
+    editorDialogHook(hookNameTooLong, &filePath, 0);
     bufferValid = false;
   } else if (bufferValid) {
     bufferValid = readFile();
@@ -174,6 +181,10 @@ bool FileTextEditor::saveTextAs() {
   std::string path = expandedPath(chosen);
   if (path.empty()) {
     editorDialogHook(hookCreateError, &chosen, 0);
+    return false;
+  }
+  if (tooLong(path)) {
+    editorDialogHook(hookNameTooLong, &path, 0);
     return false;
   }
   // Another spelling of this editor's own file is a plain save; another existing file is

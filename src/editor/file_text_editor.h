@@ -12,12 +12,9 @@
 
 #include "editor/text_editor.h"
 #include "system/host_file.h"
+#include "system/host_path.h"
 
 namespace xot {
-
-// Longest file path an editor keeps: the host's paths are longer than a DOS name, and the
-// desktop file stores the path behind one length byte.
-constexpr size_t kMaxFilePath = 255;
 
 // The backup name of a path: its extension replaced by ".BAK".
 std::string backupFileName(std::string_view path);

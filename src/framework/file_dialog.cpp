@@ -7,6 +7,7 @@
 
 #include "framework/button.h"
 #include "framework/dialog_palette.h"
+#include "framework/format.h"
 #include "framework/group.h"
 #include "framework/history_view.h"
 #include "framework/input_line.h"
@@ -27,6 +28,10 @@ bool hasWildcards(std::string_view s) {
 bool isRoot(const std::string& dir) {
   return dir == "/";
 }
+
+constexpr const char* kNameTooLongMessage =
+    "The full name of the file is too long: the limit is 255 bytes.";
+static_assert(kMaxPathLength == 255, "the message names the limit");
 
 void showError(const char* text) {
   messageBox(text, kMfError | kMfOKButton);
@@ -107,10 +112,7 @@ void FileInfoPane::draw() {
   DrawBuffer b;
   b.moveChar(0, ' ', color, size.x);
   int room = size.x - 2;
-  std::string shown = location;
-  if (static_cast<int>(shown.size()) > room && room > 0)
-    shown = "..." + shown.substr(shown.size() - static_cast<size_t>(std::max(0, room - 3)));
-  b.moveStr(1, shown, color);
+  b.moveStr(1, keepEnd(location, room), color);
   writeLine(0, 0, size.x, 1, b);
   b.moveChar(0, ' ', color, size.x);
   if (hasEntry) {
@@ -262,7 +264,7 @@ bool FileDialog::valid(uint16_t command) {
     return false;
   }
   if (static_cast<int>(path.size()) > kMaxPathLength) {
-    showError("The full name of the file is longer than 79 characters.");
+    showError(kNameTooLongMessage);
     return false;
   }
   return true;

@@ -1,8 +1,9 @@
 #pragma once
 // The standard file dialog: a name (or a new wildcard) typed with its history list, a list
 // of the matching files and of the directories to walk into, and a pane with the focused
-// file's name, size and date. Its data is the chosen name as a full path of at most 79
-// characters (length byte + 79 bytes); execute ends with kCmFileOpen (800) when accepted.
+// file's name, size and date. Its data is the chosen name as a full path of at most
+// kMaxPathLength bytes (a length byte and the bytes); execute ends with kCmFileOpen (800)
+// when accepted.
 
 #include <cstdint>
 #include <ctime>
@@ -11,6 +12,7 @@
 
 #include "framework/dialog.h"
 #include "framework/list_viewer.h"
+#include "system/host_path.h"
 
 namespace xot {
 
@@ -22,8 +24,6 @@ constexpr uint16_t kFdOpenButton = 0x0002;     // "~O~pen", accepts
 constexpr uint16_t kFdReplaceButton = 0x0004;  // "~R~eplace", ends with kCmFileReplace
 constexpr uint16_t kFdClearButton = 0x0008;    // "~C~lear", ends with kCmFileClear
 constexpr uint16_t kFdHelpButton = 0x0010;     // "Help", sends kCmHelp
-
-constexpr int kMaxPathLength = 79;
 
 struct FileEntry {
   std::string name;  // ".." for the parent directory

@@ -122,4 +122,14 @@ std::string formatStr(std::string_view format, std::initializer_list<FormatArg> 
   return formatStr(format, std::span<const FormatArg>(args.begin(), args.size()));
 }
 
+std::string keepEnd(std::string_view text, int n) {
+  if (n <= 0) return {};
+  if (static_cast<int>(text.size()) <= n) return std::string(text);
+  if (n <= 3) return std::string(text.substr(text.size() - static_cast<size_t>(n)));
+  size_t from = text.size() - static_cast<size_t>(n - 3);
+  // Never start inside a UTF-8 sequence.
+  while (from < text.size() && (static_cast<uint8_t>(text[from]) & 0xC0) == 0x80) ++from;
+  return "..." + std::string(text.substr(from));
+}
+
 }  // namespace xot

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/format.h"
 #include "framework/window.h"
 
 namespace xot {
@@ -103,17 +104,6 @@ std::pair<int, int> titleRoom(const Window& w, int width) {
     last = std::min(last, right - static_cast<int>(std::to_string(w.number).size()) + 1);
   }
   return {first, std::max(first, last)};
-}
-
-// The title cut to n characters keeping its end, where a file's name is; the cut is marked.
-std::string keepEnd(const std::string& title, int n) {
-  if (n <= 0) return {};
-  if (static_cast<int>(title.size()) <= n) return title;
-  if (n <= 3) return title.substr(title.size() - static_cast<size_t>(n));
-  size_t from = title.size() - static_cast<size_t>(n - 3);
-  // Never start inside a UTF-8 sequence.
-  while (from < title.size() && (static_cast<uint8_t>(title[from]) & 0xC0) == 0x80) ++from;
-  return "..." + title.substr(from);
 }
 
 }  // namespace

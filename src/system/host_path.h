@@ -9,6 +9,10 @@
 
 namespace xot {
 
+// The longest path the editor takes, in bytes: what it can keep for a file and store in
+// the desktop file behind one length byte. Every longer name is refused, never cut.
+constexpr int kMaxPathLength = 255;
+
 // The host directory a drive letter stands for, or nothing when the drive is not mapped.
 std::optional<std::string> driveDirectory(char letter);
 

@@ -262,7 +262,7 @@ TEST(StartupFiles, SearchCurrentDirectoryThenHome) {
       {"A\\;B\\", {"B\\XOTEDIT.DSK"}, "B\\XOTEDIT.DSK", true},
       {"A\\;;B", {"B\\XOTEDIT.DSK"}, "B\\XOTEDIT.DSK", true},
       {"", {}, "XOTEDIT.DSK", false},
-      {std::string(75, 'd') + "\\", {}, std::string(75, 'd') + "\\XOT", false},
+      {std::string(75, 'd') + "\\", {}, std::string(75, 'd') + "\\XOTEDIT.DSK", false},
   };
   for (const Case& c : cases) {
     auto isFile = [&](const std::string& n) { return c.existing.count(n) > 0; };
@@ -275,7 +275,7 @@ TEST(StartupFiles, SearchCurrentDirectoryThenHome) {
 TEST(StartupFiles, HelpFileNameHasNoSeparatorAdded) {
   EXPECT_EQ(helpFileNameFor("C:\\XOT\\"), "C:\\XOT\\XOTHELP.HLP");
   EXPECT_EQ(helpFileNameFor("C:\\XOT"), "C:\\XOTXOTHELP.HLP");
-  EXPECT_EQ(helpFileNameFor(std::string(75, 'd')), std::string(75, 'd') + "XOTH");
+  EXPECT_EQ(helpFileNameFor(std::string(75, 'd')), std::string(75, 'd') + "XOTHELP.HLP");
 }
 
 TEST(StartupFiles, HelpFileIsTheHomeDirectorysElseTheOneThatComesWithTheProgram) {

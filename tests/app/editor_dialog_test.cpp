@@ -106,7 +106,7 @@ TEST_F(EditorDialogTest, MessageTextsTitlesButtonsAndAnswers) {
 }
 
 TEST_F(EditorDialogTest, CodesOutsideTheTableShowNothing) {
-  for (uint16_t code : {uint16_t{hookWriteDamaged + 1}, uint16_t{0x7FFF}, uint16_t{0xFFFF}}) {
+  for (uint16_t code : {uint16_t{hookNameTooLong + 1}, uint16_t{0x7FFF}, uint16_t{0xFFFF}}) {
     backend.screens.clear();
     EXPECT_EQ(editorDialog(code, nullptr, 0), kCmCancel);
     EXPECT_TRUE(backend.screens.empty()) << code;

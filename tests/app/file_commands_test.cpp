@@ -150,20 +150,27 @@ TEST_F(FileCommandsTest, AWindowWhoseFileCannotBeReadIsDroppedAndItsNumberReturn
   EXPECT_TRUE(std::filesystem::is_directory("adir"));
 }
 
-TEST_F(FileCommandsTest, ListFileSkipsEmptyLinesAndCutsLongOnesTo79) {
-  const std::string longName(100, 'b');
+TEST_F(FileCommandsTest, ListFileSkipsEmptyLinesAndRefusesNamesTooLongWithAMessage) {
+  // A name whose full path is past the limit, in a directory where any cut of it could be
+  // created: refused whole, nothing made.
+  const std::string sub(100, 's');
+  std::filesystem::create_directories(sub);
+  const std::string longName = sub + "/" + std::string(200, 'b');
+  ASSERT_GT((dir / longName).string().size(), static_cast<size_t>(kMaxPathLength));
   std::ofstream("list.txt") << "one.txt\n\n" << longName << "\r\ntwo.txt";
   start("NUL", "list.txt");
   std::vector<EditorWindow*> ws = editors();
-  ASSERT_EQ(ws.size(), 3u);
-  EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
-  const std::string cut = longName.substr(0, 79);
-  for (const std::string& name : {std::string("one.txt"), cut, std::string("two.txt")})
+  ASSERT_EQ(ws.size(), 2u);
+  EXPECT_EQ(numbers(), (std::vector<int>{1, 2}));
+  for (const char* name : {"one.txt", "two.txt"})
     EXPECT_TRUE(std::filesystem::is_regular_file(name)) << name;
-  EXPECT_FALSE(std::filesystem::exists(longName.substr(0, 80)));
-  // Cascaded at the end: the front window is moved in by two.
-  EXPECT_EQ(ws[0]->origin, (Point{2, 2}));
-  EXPECT_EQ(ws[2]->origin, (Point{0, 0}));
+  EXPECT_TRUE(std::filesystem::is_empty(sub));
+  ASSERT_EQ(backend.screens.size(), 1u);
+  EXPECT_NE(backend.screens[0].find("long: the limit is 255 bytes."), std::string::npos)
+      << backend.screens[0];
+  // Cascaded at the end: the front window is moved in by one.
+  EXPECT_EQ(ws[0]->origin, (Point{1, 1}));
+  EXPECT_EQ(ws[1]->origin, (Point{0, 0}));
   EXPECT_FALSE(Program::desktop->locked());
 }
 

@@ -159,6 +159,12 @@ Terminal::Terminal(Options options) : cols_(options.cols), rows_(options.rows) {
   mkdir(work_.c_str(), 0700);
   for (auto& [name, content] : options.files)
     if (!writeFile(name, content)) return;
+  std::string startDir = work_;
+  if (!options.directory.empty()) {
+    startDir += "/" + options.directory;
+    std::error_code ignored;
+    std::filesystem::create_directories(startDir, ignored);
+  }
 
   // Everything the child needs is built before fork.
   std::vector<std::pair<std::string, std::string>> env = {{"HOME", home_},
@@ -197,7 +203,7 @@ Terminal::Terminal(Options options) : cols_(options.cols), rows_(options.rows) {
   if (pid == 0) {
     close(master_);
     if (login_tty(slave) != 0) _exit(126);
-    if (chdir(work_.c_str()) != 0) _exit(126);
+    if (chdir(startDir.c_str()) != 0) _exit(126);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -29,6 +29,8 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> env;
   // Files written below the working directory before the program starts (name, content).
   std::vector<std::pair<std::string, std::string>> files;
+  // Where the program starts, relative to the working directory (created when missing).
+  std::string directory;
   int cols = 80;
   int rows = 25;
   // Empty: the binary under test (XOT_BINARY in the environment, else the build's).

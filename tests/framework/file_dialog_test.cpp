@@ -192,22 +192,37 @@ TEST_F(FileDialogTest, InfoPaneShowsTheFocusedFile) {
   View::destroy(d);
 }
 
-TEST_F(FileDialogTest, TooLongAPathIsRefusedNotCut) {
-  std::string deep = tree.dir + std::string(60, 'd') + "/";
+TEST_F(FileDialogTest, LongPathsAreTakenWholeUpToTheLimitAndRefusedBeyondIt) {
+  // A directory that leaves room for a name of exactly the limit.
+  const std::string deep = tree.dir + std::string(150, 'd') + "/";
   fs::create_directories(deep);
-  FileDialog* d = makeDialog("*.*");
-  d->directory = deep;
-  d->readDirectory();
-  root.insert(d);
-  std::string chosen;
-  auto events = typed("a-name-long-enough-to-pass-79.txt");
-  events.push_back(keyEvent(kKeyEnter));  // refused with an error box
-  events.push_back(keyEvent(kKeyEnter));  // closes the box
-  events.push_back(keyEvent(kKeyEsc));
-  EXPECT_EQ(run(d, events, chosen), kCmCancel);
-  EXPECT_EQ(chosen, "");
-  EXPECT_FALSE(root.exhausted);
-  View::destroy(d);
+  const size_t room = static_cast<size_t>(kMaxPathLength) - deep.size();
+  ASSERT_GT(room, 80u);
+  for (size_t length : {room, room + 1}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 4, 'n') + ".txt";
+    FileDialog* d = makeDialog("*.*");
+    d->directory = deep;
+    d->readDirectory();
+    root.insert(d);
+    std::string chosen;
+    auto events = typed(name);
+    events.push_back(keyEvent(kKeyEnter));
+    if (length > room) {
+      events.push_back(keyEvent(kKeyEnter));  // closes the error box
+      events.push_back(keyEvent(kKeyEsc));
+    }
+    const uint16_t result = run(d, events, chosen);
+    EXPECT_FALSE(root.exhausted);
+    if (length <= room) {
+      EXPECT_EQ(result, kCmFileOpen);
+      EXPECT_EQ(chosen, deep + name);
+    } else {
+      EXPECT_EQ(result, kCmCancel);
+      EXPECT_EQ(chosen, "");
+    }
+    View::destroy(d);
+  }
 }
 
 TEST(DirectoryTree, AncestorsThenSubdirectories) {
