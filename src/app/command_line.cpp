@@ -148,6 +148,7 @@ Environment:
   COMSPEC, SHELL the command processor of File > DOS Shell (else /bin/sh)
   TERM           any xterm-compatible terminal
   XOT_OSC52      0 stops Cut and Copy from using the terminal's clipboard
+  XOT_EOL        lf makes new and empty files end their lines with LF (else CR LF)
 )";
 }
 
