@@ -93,6 +93,50 @@ std::string_view cp437Glyph(uint8_t byte) {
   return {t.bytes[byte].data(), t.lengths[byte]};
 }
 
+namespace {
+
+// What the Linux console shows in place of the glyphs its fonts may lack. Its fonts (the
+// kernel's own and the Lat15 ones distributions load) share ASCII, Latin-1, the single box
+// lines and the VT100 graphics; everything else becomes the nearest of those.
+constexpr std::pair<uint8_t, char16_t> kConsoleSubstitutes[] = {
+    {0x01, 'o'},    {0x02, 'o'},    {0x03, '*'},    {0x04, 0x25C6}, {0x05, '*'},    {0x06, '*'},
+    {0x07, 0x00B7}, {0x08, '#'},    {0x09, 'o'},    {0x0A, 'o'},    {0x0B, '*'},    {0x0C, '*'},
+    {0x0D, '*'},    {0x0E, '*'},    {0x0F, '*'},    {0x10, '>'},    {0x11, '<'},    {0x12, '|'},
+    {0x13, '!'},    {0x16, '_'},    {0x17, '|'},    {0x18, '^'},    {0x19, 'v'},    {0x1A, '>'},
+    {0x1B, '<'},    {0x1C, 0x2514}, {0x1D, '-'},    {0x1E, '^'},    {0x1F, 'v'},    {0x7F, '^'},
+    {0x9E, 'P'},    {0x9F, 'f'},    {0xA9, 0x00AC}, {0xB0, 0x2592}, {0xB2, 0x2592}, {0xB5, 0x2524},
+    {0xB6, 0x2524}, {0xB7, 0x2510}, {0xB8, 0x2510}, {0xB9, 0x2524}, {0xBA, 0x2502}, {0xBB, 0x2510},
+    {0xBC, 0x2518}, {0xBD, 0x2518}, {0xBE, 0x2518}, {0xC6, 0x251C}, {0xC7, 0x251C}, {0xC8, 0x2514},
+    {0xC9, 0x250C}, {0xCA, 0x2534}, {0xCB, 0x252C}, {0xCC, 0x251C}, {0xCD, 0x2500}, {0xCE, 0x253C},
+    {0xCF, 0x2534}, {0xD0, 0x2534}, {0xD1, 0x252C}, {0xD2, 0x252C}, {0xD3, 0x2514}, {0xD4, 0x2514},
+    {0xD5, 0x250C}, {0xD6, 0x250C}, {0xD7, 0x253C}, {0xD8, 0x253C}, {0xDB, '#'},    {0xDC, '_'},
+    {0xDD, '|'},    {0xDE, '|'},    {0xDF, '-'},    {0xE0, 'a'},    {0xE2, 'G'},    {0xE4, 'S'},
+    {0xE5, 's'},    {0xE7, 't'},    {0xE8, 'F'},    {0xE9, 'O'},    {0xEA, 'O'},    {0xEB, 'd'},
+    {0xEC, '8'},    {0xED, 'f'},    {0xEE, 'e'},    {0xEF, 'n'},    {0xF0, '='},    {0xF4, '('},
+    {0xF5, ')'},    {0xF7, '~'},    {0xF9, 0x00B7}, {0xFB, 'v'},    {0xFC, 'n'},    {0xFE, 0x25C6},
+};
+
+const GlyphTable& consoleGlyphTable() {
+  static const GlyphTable table = [] {
+    GlyphTable t = glyphTable();
+    for (const auto& [byte, codePoint] : kConsoleSubstitutes) {
+      std::string s;
+      appendUtf8(s, codePoint);
+      std::copy(s.begin(), s.end(), t.bytes[byte].begin());
+      t.lengths[byte] = static_cast<uint8_t>(s.size());
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::string_view consoleGlyph(uint8_t byte) {
+  const GlyphTable& t = consoleGlyphTable();
+  return {t.bytes[byte].data(), t.lengths[byte]};
+}
+
 std::optional<uint8_t> cp437FromUnicode(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<uint8_t>(codePoint);
   const Reverse& r = reverseTable();

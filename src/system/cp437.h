@@ -17,6 +17,9 @@ char32_t cp437ToUnicode(uint8_t byte);
 std::string_view cp437Glyph(uint8_t byte);
 // The byte for a Unicode character, or none. Characters below 0x80 map to themselves, so
 // tabs and line ends survive; the PC glyphs of the control codes map back to those codes.
+// The glyph of byte as the Linux console can show it: cp437Glyph where its fonts have the
+// character, else the nearest one they have (single lines for double ones, ASCII arrows).
+std::string_view consoleGlyph(uint8_t byte);
 std::optional<uint8_t> cp437FromUnicode(char32_t codePoint);
 
 enum class Utf8Status : uint8_t { Complete, Partial, Invalid };

@@ -130,7 +130,7 @@ void Renderer::invalidate() {
 }
 
 bool Renderer::isBlank(const Cell& c) const {
-  return cp437Glyph(c.ch) == " ";
+  return glyph(c.ch) == " ";
 }
 
 bool Renderer::looksSame(const Cell& shown, const Cell& wanted) const {
@@ -177,8 +177,13 @@ std::string Renderer::render(const ScreenBuffer& screen, const CursorState& curs
     moveTo(cursor.x, cursor.y);
     const int shape = static_cast<int>(cursor.shape);
     if (cursorShape_ != shape) {
-      // Blinking block (1) or blinking underline (3), as the PC cursor blinks.
-      out_ += cursor.shape == CursorShape::Block ? "\x1b[1 q" : "\x1b[3 q";
+      // Blinking block (1) or blinking underline (3), as the PC cursor blinks; the Linux
+      // console's own sequence has full block 6 and underline 2.
+      if (linuxConsole_) {
+        out_ += cursor.shape == CursorShape::Block ? "\x1b[?6c" : "\x1b[?2c";
+      } else {
+        out_ += cursor.shape == CursorShape::Block ? "\x1b[1 q" : "\x1b[3 q";
+      }
       cursorShape_ = shape;
     }
     showCursor(true);
@@ -331,7 +336,15 @@ void Renderer::scrollShown(const ScreenBuffer& screen) {
   out_ += ';';
   appendNumber(out_, bottom + 1);
   out_ += 'r';
-  appendCsi(out_, std::abs(bestBy), bestBy > 0 ? 'S' : 'T');
+  if (linuxConsole_) {
+    // From the region's top line: deleting lines scrolls up, inserting them scrolls down.
+    out_ += "\x1b[";
+    appendNumber(out_, top + 1);
+    out_ += 'H';
+    appendCsi(out_, std::abs(bestBy), bestBy > 0 ? 'M' : 'L');
+  } else {
+    appendCsi(out_, std::abs(bestBy), bestBy > 0 ? 'S' : 'T');
+  }
   out_ += "\x1b[r";
   cursorX_ = cursorY_ = -1;  // the margins move the cursor home
   const ScreenBuffer before = shown_;
@@ -425,7 +438,7 @@ void Renderer::put(const ScreenBuffer& screen, int x, int y) {
   const Cell& cell = screen.at(x, y);
   reach(screen, x, y);
   setAttribute(cell.attr);
-  out_ += cp437Glyph(cell.ch);
+  out_ += glyph(cell.ch);
   // After the last column the terminal waits to wrap; the column is then unknown.
   cursorX_ = x + 1 < screen.width() ? x + 1 : -1;
 }
@@ -440,15 +453,19 @@ void Renderer::reach(const ScreenBuffer& screen, int x, int y) {
     for (int i = cursorX_; i < x && fits && bytes < move.size(); ++i) {
       const Cell& c = screen.at(i, y);
       fits = fitsPen(c);
-      bytes += cp437Glyph(c.ch).size();
+      bytes += glyph(c.ch).size();
     }
     if (fits && bytes < move.size()) {
-      for (int i = cursorX_; i < x; ++i) out_ += cp437Glyph(screen.at(i, y).ch);
+      for (int i = cursorX_; i < x; ++i) out_ += glyph(screen.at(i, y).ch);
       cursorX_ = x;
       return;
     }
   }
   moveTo(x, y);
+}
+
+std::string_view Renderer::glyph(uint8_t ch) const {
+  return linuxConsole_ ? consoleGlyph(ch) : cp437Glyph(ch);
 }
 
 void Renderer::moveTo(int x, int y) {

@@ -29,6 +29,10 @@ class Renderer {
  public:
   explicit Renderer(ColorMode mode = ColorMode::Color) : mode_(mode) {}
 
+  // For the Linux console: glyphs its fonts have (consoleGlyph), its own cursor shape
+  // sequence, and scrolling by deleting and inserting lines, which it knows.
+  void setLinuxConsole(bool on) { linuxConsole_ = on; }
+
   // The bytes that make the terminal show screen and cursor. A first frame, a frame after
   // invalidate() and a frame of another size clear the screen and send every cell that is
   // not blank in the clearing colour.
@@ -63,7 +67,10 @@ class Renderer {
   void setMonochrome(uint8_t attr);
   void showCursor(bool visible);
 
+  std::string_view glyph(uint8_t ch) const;
+
   ColorMode mode_;
+  bool linuxConsole_ = false;
   ScreenBuffer shown_;
   bool known_ = false;  // shown_ is what the terminal has
   std::string out_;

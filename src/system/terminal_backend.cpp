@@ -26,12 +26,18 @@ namespace {
 // Auto-wrap off, so that drawing the bottom-right cell can never scroll. xterm sends Alt and
 // Meta as an Esc prefix only with modes 1036 and 1039 on; the user's own setting is saved
 // and restored (XTSAVE, XTRESTORE).
-constexpr std::string_view kEnterSequence =
+constexpr std::string_view kXtermEnter =
     "\x1b[?1049h\x1b[?7l\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
 // Everything the enter sequence and the renderer change, back to the terminal's defaults.
-constexpr std::string_view kLeaveSequence =
+constexpr std::string_view kXtermLeave =
     "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h"
     "\x1b[?1049l";
+// The Linux console (console_codes(4)) prints what it does not know, and has no alternate
+// screen, SGR mouse reports, bracketed paste or XTSAVE: only auto-wrap and the X11 mouse
+// reports it has, and a cleared screen on the way out.
+constexpr std::string_view kConsoleEnter = "\x1b[?7l\x1b[?1000h";
+constexpr std::string_view kConsoleLeave =
+    "\x1b[?1000l\x1b[?7h\x1b[0m\x1b[?0c\x1b[?25h\x1b[H\x1b[2J";
 
 constexpr char kWakeResize = 'W';
 constexpr char kWakeRedraw = 'C';
@@ -64,6 +70,8 @@ struct TerminalState {
   termios raw{};
   int wakeRead = -1;
   int wakeWrite = -1;
+  std::string_view enter = kXtermEnter;
+  std::string_view leave = kXtermLeave;
   bool handlersInstalled = false;
   // The actions and the mask from before us, given back on the way out and to children.
   std::array<struct sigaction, _NSIG> oldAction{};
@@ -121,7 +129,7 @@ void wake(char why) {
 void leaveTerminal() {
   if (!gState.active) return;
   gState.active = 0;
-  writeAll(gState.outFd, kLeaveSequence);
+  writeAll(gState.outFd, gState.leave);
   ::tcsetattr(gState.inFd, TCSANOW, &gState.saved);
   // Mouse reports still on their way would otherwise be typed into the shell.
   ::tcflush(gState.inFd, TCIFLUSH);
@@ -129,7 +137,7 @@ void leaveTerminal() {
 
 void enterTerminal() {
   ::tcsetattr(gState.inFd, TCSANOW, &gState.raw);
-  writeAll(gState.outFd, kEnterSequence);
+  writeAll(gState.outFd, gState.enter);
   gState.active = 1;
 }
 
@@ -296,6 +304,22 @@ const sigset_t* waitingSignalMask() {
   return gState.handlersInstalled ? &gState.oldMask : nullptr;
 }
 
+TerminalType terminalTypeOf(const char* term) {
+  if (term == nullptr || *term == '\0') return TerminalType::Unsupported;
+  const std::string_view name = term;
+  if (name == "dumb") return TerminalType::Unsupported;
+  if (name == "linux" || name.starts_with("linux-")) return TerminalType::LinuxConsole;
+  return TerminalType::Xterm;
+}
+
+std::string_view enterSequence(TerminalType type) {
+  return type == TerminalType::LinuxConsole ? kConsoleEnter : kXtermEnter;
+}
+
+std::string_view leaveSequence(TerminalType type) {
+  return type == TerminalType::LinuxConsole ? kConsoleLeave : kXtermLeave;
+}
+
 ScreenKind screenKindFromEnvironment() {
   if (const char* forced = std::getenv("XOT_SCREEN")) {
     const std::string_view f = forced;
@@ -321,8 +345,10 @@ TerminalBackend::TerminalBackend(int inFd, int outFd, const termios& saved)
       outFd_(outFd),
       saved_(saved),
       raw_(rawModeOf(saved)),
+      type_(terminalTypeOf(std::getenv("TERM"))),
       screenKind_(screenKindFromEnvironment()),
       renderer_(screenKind_ == ScreenKind::Monochrome ? ColorMode::Monochrome : ColorMode::Color) {
+  renderer_.setLinuxConsole(type_ == TerminalType::LinuxConsole);
   // The tty's erase character tells which byte this terminal's Backspace key sends.
   decodeOptions_.backspaceSendsCtrlH = saved.c_cc[VERASE] == 0x08;
 }
@@ -336,6 +362,8 @@ bool TerminalBackend::start() {
   gState.outFd = outFd_;
   gState.saved = saved_;
   gState.raw = raw_;
+  gState.enter = enterSequence(type_);
+  gState.leave = leaveSequence(type_);
   gState.exists = 1;
   started_ = true;
   if (!gAtExitRegistered) {
@@ -518,7 +546,8 @@ std::string osc52Sequence(std::string_view text) {
 }
 
 void TerminalBackend::setClipboard(std::string_view utf8) {
-  if (suspended_) return;
+  // The console would print the sequence.
+  if (suspended_ || type_ == TerminalType::LinuxConsole) return;
   writeAll(outFd_, osc52Sequence(utf8));
 }
 

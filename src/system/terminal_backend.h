@@ -14,6 +14,14 @@
 
 namespace xot {
 
+// What TERM names: a terminal we cannot drive (unset, empty, "dumb"), the Linux console, or
+// any other terminal, all of which are driven as xterm is (the same bytes for every one).
+enum class TerminalType : uint8_t { Unsupported, Xterm, LinuxConsole };
+TerminalType terminalTypeOf(const char* term);
+// What the backend sends to take the terminal and to give it back.
+std::string_view enterSequence(TerminalType type);
+std::string_view leaveSequence(TerminalType type);
+
 // Reads from inFd and writes everything to outFd, both the same terminal. While it lives the
 // terminal is in raw mode (no flow control, no signal keys) on the alternate screen with
 // mouse reports (button motion, SGR format) and bracketed paste. The terminal is given back
@@ -38,6 +46,8 @@ class TerminalBackend : public Backend {
   void present(const ScreenBuffer& screen, const CursorState& cursor) override;
   void invalidate() override { renderer_.invalidate(); }
   bool requestRows(int rows) override;
+  // The Linux console takes no resize request.
+  bool canChangeRows() const override { return type_ != TerminalType::LinuxConsole; }
   void setClipboard(std::string_view utf8) override;  // OSC 52, the clipboard selection
   int hangUpFd() const override { return inFd_; }
   void suspend() override;
@@ -59,6 +69,7 @@ class TerminalBackend : public Backend {
   int outFd_;
   termios saved_;
   termios raw_;
+  TerminalType type_;
   int width_ = 80;
   int height_ = 25;
   ScreenKind screenKind_;

@@ -78,5 +78,38 @@ TEST(Keys, LetterOfAltCode) {
   EXPECT_EQ(letterOfAltCode(kKeyF1), 0);
 }
 
+// The Linux console shows only what its fonts share: ASCII, Latin-1, the single box lines
+// and the VT100 graphics. Every byte still shows as a glyph of its own kind.
+TEST(Cp437, ConsoleGlyphsAreInTheConsoleFonts) {
+  const std::set<char32_t> extra = {0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518, 0x251C,
+                                    0x2524, 0x252C, 0x2534, 0x253C, 0x2592, 0x25C6, 0x03C0,
+                                    0x2264, 0x2265, 0x2260, 0x00A3, 0x00B7};
+  for (int b = 0; b < 256; ++b) {
+    const std::string glyph(consoleGlyph(static_cast<uint8_t>(b)));
+    const std::string utf8 = glyph;
+    ASSERT_FALSE(utf8.empty()) << b;
+    // Decode the one character.
+    char32_t c = static_cast<uint8_t>(utf8[0]);
+    if (c >= 0x80) {
+      const int length = c >= 0xE0 ? 3 : 2;
+      ASSERT_EQ(utf8.size(), static_cast<size_t>(length)) << b;
+      c &= length == 3 ? 0x0F : 0x1F;
+      for (int i = 1; i < length; ++i) c = c << 6 | (static_cast<uint8_t>(utf8[i]) & 0x3F);
+    } else {
+      ASSERT_EQ(utf8.size(), 1u) << b;
+    }
+    const bool ascii = c >= 0x20 && c < 0x7F;
+    const bool latin1 = c >= 0xA0 && c <= 0xFF;
+    EXPECT_TRUE(ascii || latin1 || extra.count(c)) << "byte " << b << " as U+" << std::hex << static_cast<uint32_t>(c);
+    const char32_t original = cp437ToUnicode(static_cast<uint8_t>(b));
+    if (original < 0x7F || (original >= 0xA0 && original <= 0xFF)) {
+      EXPECT_EQ(glyph, cp437Glyph(static_cast<uint8_t>(b))) << "kept as it is: " << b;
+    }
+  }
+  EXPECT_EQ(consoleGlyph(0xCD), "\u2500");  // double line: single
+  EXPECT_EQ(consoleGlyph(0xC9), "\u250C");
+  EXPECT_EQ(consoleGlyph(0x1E), "^");  // arrow: ASCII
+}
+
 }  // namespace
 }  // namespace xot

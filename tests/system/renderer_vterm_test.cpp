@@ -219,12 +219,12 @@ struct Mismatch {
 };
 
 // The first cell where the emulator differs from the frame.
-Mismatch compare(const Emulator& e, const ScreenBuffer& s, ColorMode mode) {
+Mismatch compare(const Emulator& e, const ScreenBuffer& s, ColorMode mode, bool console = false) {
   for (int y = 0; y < s.height(); ++y) {
     for (int x = 0; x < s.width(); ++x) {
       const Cell& want = s.at(x, y);
       const VTermScreenCell got = e.cell(x, y);
-      const std::string glyph(cp437Glyph(want.ch));
+      const std::string glyph(console ? consoleGlyph(want.ch) : cp437Glyph(want.ch));
       if (e.text(got) != glyph) return {x, y, "glyph " + e.text(got) + " for " + glyph};
       if (mode == ColorMode::Color) {
         const bool blank = glyph == " ";
@@ -248,16 +248,21 @@ Mismatch compare(const Emulator& e, const ScreenBuffer& s, ColorMode mode) {
 }
 
 bool scrolls(const std::string& out) {
-  return out.find("S\x1b[r") != std::string::npos || out.find("T\x1b[r") != std::string::npos;
+  for (const char* end : {"S\x1b[r", "T\x1b[r", "M\x1b[r", "L\x1b[r"}) {
+    if (out.find(end) != std::string::npos) return true;
+  }
+  return false;
 }
 
-// Returns how many frames were sent with a scroll.
-int playRandomFrames(ColorMode mode, uint32_t seed, int frames) {
+// Returns how many frames were sent with a scroll. With console, the renderer works for the
+// Linux console: its glyphs, its scrolling and cursor sequences.
+int playRandomFrames(ColorMode mode, uint32_t seed, int frames, bool console = false) {
   int scrolled = 0;
   FrameMaker make(seed);
   int w = 40, h = 12;
   Emulator emulator(w, h);
   Renderer renderer(mode);
+  renderer.setLinuxConsole(console);
   ScreenBuffer screen(w, h);
   CursorState cursor{3, 2, true, CursorShape::Underline};
   for (int frame = 0; frame < frames; ++frame) {
@@ -284,8 +289,16 @@ int playRandomFrames(ColorMode mode, uint32_t seed, int frames) {
     emulator.resetTouches();
     const std::string out = renderer.render(screen, cursor);
     scrolled += scrolls(out);
+    if (console) {
+      EXPECT_FALSE(out.find("\x1b[1 q") != std::string::npos ||
+                   out.find("\x1b[3 q") != std::string::npos)
+          << "a cursor shape the console would print";
+      EXPECT_FALSE(out.find("S\x1b[r") != std::string::npos ||
+                   out.find("T\x1b[r") != std::string::npos)
+          << "a scroll the console does not know";
+    }
     emulator.feed(out);
-    const Mismatch m = compare(emulator, screen, mode);
+    const Mismatch m = compare(emulator, screen, mode, console);
     EXPECT_EQ(m.x, -1) << "cell " << m.x << "," << m.y << ": " << m.what;
     if (m.x != -1) return scrolled;
     const bool shown = cursor.visible && screen.contains(cursor.x, cursor.y);
@@ -305,6 +318,12 @@ TEST(RendererUnderEmulator, RandomFramesInColourShowExactly) {
   int scrolled = 0;
   for (uint32_t seed : {1u, 2u, 3u, 4u}) scrolled += playRandomFrames(ColorMode::Color, seed, 400);
   EXPECT_GT(scrolled, 10) << "the frames should exercise scrolling";
+}
+
+TEST(RendererUnderEmulator, RandomFramesForTheLinuxConsoleShowExactly) {
+  int scrolled = 0;
+  for (uint32_t seed : {7u, 8u}) scrolled += playRandomFrames(ColorMode::Color, seed, 400, true);
+  EXPECT_GT(scrolled, 5) << "the frames should exercise scrolling";
 }
 
 TEST(RendererUnderEmulator, RandomFramesInMonochromeShowExactly) {

@@ -430,6 +430,55 @@ TEST_F(PtyTest, EarlierSignalHandlerRunsAfterTheRestore) {
   EXPECT_TRUE(sameModes(current(), original));
 }
 
+// What goes out at start-up (and on the way out) for each TERM: the same for every terminal
+// but the Linux console, which gets nothing it would print.
+TEST_F(PtyTest, StartUpBytesFollowTerm) {
+  const std::string xtermEnter =
+      "\x1b[?1049h\x1b[?7l\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+  const std::string consoleEnter = "\x1b[?7l\x1b[?1000h";
+  const std::string consoleLeave = "\x1b[?1000l\x1b[?7h\x1b[0m\x1b[?0c\x1b[?25h\x1b[H\x1b[2J";
+  struct Case {
+    const char* term;
+    TerminalType type;
+    std::string enter, leave;
+  };
+  const std::vector<Case> cases = {
+      {"xterm", TerminalType::Xterm, xtermEnter, std::string(kLeave)},
+      {"xterm-256color", TerminalType::Xterm, xtermEnter, std::string(kLeave)},
+      {"screen-256color", TerminalType::Xterm, xtermEnter, std::string(kLeave)},
+      {"tmux-256color", TerminalType::Xterm, xtermEnter, std::string(kLeave)},
+      {"rxvt-unicode-256color", TerminalType::Xterm, xtermEnter, std::string(kLeave)},
+      {"vt220", TerminalType::Xterm, xtermEnter, std::string(kLeave)},
+      {"alacritty", TerminalType::Xterm, xtermEnter, std::string(kLeave)},
+      {"linux", TerminalType::LinuxConsole, consoleEnter, consoleLeave},
+      {"linux-16color", TerminalType::LinuxConsole, consoleEnter, consoleLeave},
+  };
+  const char* old = std::getenv("TERM");
+  const std::string saved = old != nullptr ? old : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    EXPECT_EQ(terminalTypeOf(c.term), c.type);
+    ::setenv("TERM", c.term, 1);
+    received.clear();
+    {
+      auto backend = TerminalBackend::create(slave, slave);
+      ASSERT_NE(backend, nullptr);
+      EXPECT_EQ(readUntil(c.enter), c.enter);
+      EXPECT_EQ(backend->canChangeRows(), c.type == TerminalType::Xterm);
+      received.clear();
+      backend->setClipboard("abc");
+    }
+    const std::string out = readUntil(c.leave);
+    const std::string clipboard = c.type == TerminalType::Xterm ? osc52Sequence("abc") : "";
+    EXPECT_EQ(out, clipboard + c.leave);
+    EXPECT_TRUE(sameModes(current(), original));
+  }
+  ::setenv("TERM", saved.c_str(), 1);
+  for (const char* refused : {"dumb", ""})
+    EXPECT_EQ(terminalTypeOf(refused), TerminalType::Unsupported);
+  EXPECT_EQ(terminalTypeOf(nullptr), TerminalType::Unsupported);
+}
+
 TEST(ScreenKindFromEnvironment, NoColorAndForcedKinds) {
   struct Case {
     const char* noColor;
