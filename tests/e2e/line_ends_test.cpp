@@ -19,6 +19,17 @@ bool rowStarts(const Terminal& t, int y, const std::string& text) {
   return t.rowText(y).rfind("\u2551" + text, 0) == 0;
 }
 
+// The active window (the one with a double frame) shows text at the start of row y.
+bool activeRowHas(const Terminal& t, int y, const std::string& text) {
+  return t.rowText(y).find("\u2551" + text) != std::string::npos;
+}
+
+// Goes to another window and waits until it is active with text at the start of row y.
+bool switchTo(Terminal& t, const std::string& altKey, int y, const std::string& text) {
+  t.key(altKey);
+  return t.waitForScreen([&](const Terminal& s) { return activeRowHas(s, y, text); });
+}
+
 // Saves the front window with F2 and waits until the modified mark is gone.
 bool save(Terminal& t) {
   t.key("F2");
@@ -56,6 +67,44 @@ TEST(LineEnds, AnLfFileIsEditedAndSavedWithLfOnly) {
   })) << t.dump();
   ASSERT_TRUE(save(t)) << t.dump();
   EXPECT_EQ(readDiskFile(t.workDir() + "/notes.txt"), "first line\n\tsecond\nnew\n");
+  t.key("Alt-X");
+  EXPECT_TRUE(t.waitExit().exited) << t.dump();
+}
+
+// A line copied from an LF file into a CR LF file and back: each file keeps its own line
+// ends.
+TEST(LineEnds, TheClipboardConvertsBetweenAnLfAndACrLfWindow) {
+  Options o;
+  o.args = {"./", "NUL", "NUL", "list.txt", "Y"};
+  o.files = {{"list.txt", "lf.txt\r\ncrlf.txt\r\n"},
+             {"lf.txt", "one\ntwo\n"},
+             {"crlf.txt", "ONE\r\nTWO\r\n"}};
+  Terminal t(o);
+  ASSERT_TRUE(startedUp(t)) << t.dump();
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return s.screenContains("crlf.txt") && s.screenContains("TWO");
+  })) << t.dump();
+  ASSERT_TRUE(switchTo(t, "Alt-1", 2, "one")) << t.dump();
+  t.key("Shift-Down");
+  t.key("Ctrl-Ins");
+  ASSERT_TRUE(switchTo(t, "Alt-2", 3, "ONE")) << t.dump();
+  t.key("Shift-Ins");
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return activeRowHas(s, 3, "one") && activeRowHas(s, 4, "ONE") && s.screenContains(" 2:1 ");
+  })) << t.dump();
+  t.key("Shift-Down");
+  t.key("Ctrl-Ins");
+  ASSERT_TRUE(save(t)) << t.dump();
+  ASSERT_TRUE(switchTo(t, "Alt-1", 2, "one")) << t.dump();
+  t.key("Home");
+  t.key("Shift-Ins");
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return activeRowHas(s, 3, "ONE") && activeRowHas(s, 4, "two") && s.screenContains(" 3:1 ");
+  })) << t.dump();
+  ASSERT_TRUE(save(t)) << t.dump();
+  EXPECT_EQ(readDiskFile(t.workDir() + "/lf.txt"), "one\nONE\ntwo\n");
+  EXPECT_EQ(readDiskFile(t.workDir() + "/crlf.txt"), "one\r\nONE\r\nTWO\r\n");
+  EXPECT_FALSE(t.screenContains(kLfGlyph)) << t.dump();
   t.key("Alt-X");
   EXPECT_TRUE(t.waitExit().exited) << t.dump();
 }
