@@ -36,7 +36,7 @@ Within any text:
 
 Characters are converted to code page 437, the help file's character set. In an
 unwrapped line a tab moves to the next multiple of 8 columns; in a paragraph it is
-a blank. Line ends may be LF or CR LF.
+a blank. Line ends may be LF or CR LF; a byte order mark at the start is left out.
 
 Errors (nothing is written): a character that code page 437 lacks, bytes that are
 not UTF-8, a control character, two topics for one context, a cross-reference to a
@@ -149,6 +149,8 @@ class Compiler {
   void compile(const HelpSourceFile& source) {
     file_ = source.name;
     std::string_view text = source.text;
+    // Some editors start UTF-8 files with a byte order mark; it is not text.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNo = 0;
     inTopic_ = false;
     while (!text.empty()) {

@@ -52,7 +52,7 @@ TEST(HelpSource, CompilesTopicsParagraphsAndReferences) {
 
 TEST(HelpSource, UnicodeBecomesCodePage437AndEscapesGiveLiteralText) {
   const char* source =
-      "@topic 0\n"
+      "\xEF\xBB\xBF@topic 0\n"                                            // after a byte order mark
       ">\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9 \xE2\x98\xBA\n"  // ┌─┐ café ☺
       "\\#include {{x}} and \\\\ stay\n"
       "\n"
