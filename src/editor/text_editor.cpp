@@ -47,13 +47,18 @@ void TextEditor::draw() {
 
 void TextEditor::drawRows(int row, int count, uint16_t start) {
   const uint16_t colours = getColor(0x0201);
-  // A view wider than the 256 columns of a row shows blanks beyond them.
+  // Text is shown up to column 256, or up to the cursor beyond it, and in any case across
+  // 256 columns from the first one shown; a wider view is blank beyond that.
   const int first = std::max<int>(scrollColumn, 0);
-  const int shown = std::clamp<int>(size.x, 0, kColumnLimit);
+  const int limit = std::max(columnExtent(), first + std::min<int>(size.x, kColumnLimit));
+  const int shown = std::clamp(limit - first, 0, std::max(size.x, 0));
   Cell cells[kColumnLimit];
   for (; count > 0; --count, ++row) {
-    buildRow(cells, start, shown, colours, first);
-    writeCells(0, row, cells, shown);
+    for (int x = 0; x < shown; x += kColumnLimit) {
+      const int n = std::min<int>(kColumnLimit, shown - x);
+      buildRow(cells, start, n, colours, first + x);
+      writeCells(x, row, cells, n);
+    }
     if (shown < size.x) writeChar(shown, row, ' ', 1, size.x - shown);
     start = nextLineStart(start);
   }

@@ -142,6 +142,26 @@ TEST_F(EditorView, ACursorBeyondColumn256IsKeptInViewWithWhatIsTypedThere) {
   }
 }
 
+// A view wider than 256 columns shows blanks beyond them, but never hides the cursor.
+TEST_F(EditorView, AViewWiderThan256ColumnsShowsTheCursorBeyondThem) {
+  std::string line;
+  for (int i = 0; i < 400; ++i) line += static_cast<char>('a' + i % 26);
+  open(line + "\r\nz", 300, 3);
+  EXPECT_EQ(row(0), line.substr(0, 256) + std::string(44, ' '));
+  editor->setSelection(280, 280, false);
+  editor->bringCursorIntoView(false);
+  root.redraw();
+  EXPECT_EQ(editor->scrollColumn, 0);
+  EXPECT_EQ(editor->cursor, Point(280, 0));
+  EXPECT_EQ(row(0), line.substr(0, 281) + std::string(19, ' '));
+  key(kKeyEnd);
+  keys("XY");
+  EXPECT_EQ(editor->scrollColumn, 402 - 300 + 1);
+  EXPECT_EQ(editor->cursor, Point(299, 0));
+  EXPECT_EQ(row(0), line.substr(103) + "XY ");
+  EXPECT_EQ(row(1), std::string(300, ' '));
+}
+
 TEST_F(EditorView, RowsBelowTheTextAreBlank) {
   open("one\r\ntwo");
   EXPECT_EQ(row(0), "one                 ");
