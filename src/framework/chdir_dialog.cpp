@@ -41,7 +41,10 @@ std::vector<DirLine> directoryTree(const std::string& directory, int& current) {
 
 // ---- DirListBox ----
 
-DirListBox::DirListBox(const Rect& bounds, ScrollBar* bar) : ListViewer(bounds, bar) {}
+DirListBox::DirListBox(const Rect& bounds, ScrollBar* bar) : ListViewer(bounds, bar) {
+  // Enter on a line changes to it, as Chdir does.
+  enterSelects = true;
+}
 
 std::string DirListBox::getText(int item, int maxLen) const {
   if (item < 0 || item >= static_cast<int>(lines_.size()) || maxLen <= 0) return {};

@@ -16,6 +16,7 @@
 #include "framework/scroll_bar.h"
 #include "system/host_file.h"
 #include "system/host_path.h"
+#include "system/keys.h"
 
 namespace xot {
 
@@ -49,6 +50,9 @@ bool readFileEntries(const std::string& directory, const std::string& wildcard,
   out.clear();
   std::vector<DirEntry> listed;
   bool ok = listDirectory(directory, listed) == 0;
+  // Hidden names (a leading dot) after the others, each part still in name order.
+  std::stable_partition(listed.begin(), listed.end(),
+                        [](const DirEntry& d) { return d.name.empty() || d.name[0] != '.'; });
   std::vector<FileEntry> dirs;
   for (const DirEntry& d : listed) {
     FileEntry e{d.name, d.isDirectory, d.size, d.mtime};
@@ -64,7 +68,30 @@ bool readFileEntries(const std::string& directory, const std::string& wildcard,
 
 // ---- FileList ----
 
-FileList::FileList(const Rect& bounds, ScrollBar* bar) : ListViewer(bounds, bar) {}
+FileList::FileList(const Rect& bounds, ScrollBar* bar) : ListViewer(bounds, bar) {
+  enterSelects = true;
+  setColumns(2);
+}
+
+void FileList::setState(uint16_t aState, bool enable) {
+  ListViewer::setState(aState, enable);
+  // Entering the list puts the focused name in the Name line.
+  if ((aState & kSfFocused) && enable)
+    message(owner(), kEvBroadcast, kCmFileFocused, const_cast<FileEntry*>(focusedEntry()));
+}
+
+void FileList::handleEvent(Event& event) {
+  // Home and End reach the ends of the whole list, not of the columns shown.
+  if (event.what == kEvKeyDown && getState(kSfFocused) && !entries_.empty()) {
+    const uint16_t key = event.keyDown.keyCode;
+    if (key == kKeyHome || key == kKeyEnd) {
+      focusItemNum(key == kKeyHome ? 0 : static_cast<int>(entries_.size()) - 1);
+      clearEvent(event);
+      return;
+    }
+  }
+  ListViewer::handleEvent(event);
+}
 
 std::string FileList::getText(int item, int maxLen) const {
   if (item < 0 || item >= static_cast<int>(entries_.size()) || maxLen <= 0) return {};

@@ -33,10 +33,13 @@ struct FileEntry {
 };
 
 // The list the dialog shows for a directory: matching files sorted by name, then "..",
-// then the subdirectories sorted by name. False (and only "..") when it cannot be read.
+// then the subdirectories sorted by name; in each part names starting with a dot come
+// after the others. False (and only "..") when it cannot be read.
 bool readFileEntries(const std::string& directory, const std::string& wildcard,
                      std::vector<FileEntry>& out);
 
+// The files and directories in two columns; Enter picks the focused entry, Home and End go
+// to the first and last.
 class FileList : public ListViewer {
  public:
   FileList(const Rect& bounds, ScrollBar* vScrollBar);
@@ -44,6 +47,8 @@ class FileList : public ListViewer {
   std::string getText(int item, int maxLen) const override;
   void focusItem(int item) override;
   void selectItem(int item) override;
+  void setState(uint16_t aState, bool enable) override;
+  void handleEvent(Event& event) override;
 
   void setEntries(std::vector<FileEntry> entries);
   const std::vector<FileEntry>& entries() const { return entries_; }

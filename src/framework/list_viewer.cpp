@@ -11,7 +11,8 @@
 namespace xot {
 
 namespace {
-constexpr uint8_t kActive = 1, kInactive = 2, kFocused = 3, kSelected = 4;
+constexpr uint8_t kActive = 1, kInactive = 2, kFocused = 3, kSelected = 4, kDivider = 5;
+constexpr uint8_t kDividerGlyph = 0xB3;  // a single vertical line
 }  // namespace
 
 ListViewer::ListViewer(const Rect& bounds, ScrollBar* bar) : View(bounds), vScrollBar(bar) {
@@ -29,8 +30,19 @@ Palette ListViewer::getPalette() const {
 
 void ListViewer::syncScrollBar() {
   if (vScrollBar == nullptr) return;
-  int page = std::max(1, size.y - 1);
+  int page = std::max(1, pageSize() - 1);
   vScrollBar->setParams(focused, 0, std::max(0, range_ - 1), page, 1);
+}
+
+int ListViewer::itemAt(Point local) const {
+  const int col = std::clamp(local.x / columnWidth(), 0, numCols_ - 1);
+  return topItem + col * size.y + local.y;
+}
+
+void ListViewer::setColumns(int count) {
+  numCols_ = std::max(1, count);
+  syncScrollBar();
+  focusItem(focused);
 }
 
 void ListViewer::setRange(int count) {
@@ -53,8 +65,16 @@ void ListViewer::focusItemNum(int item) {
 
 void ListViewer::focusItem(int item) {
   focused = item;
-  if (item < topItem) topItem = item;
-  if (item >= topItem + size.y) topItem = item - size.y + 1;
+  const int rows = std::max(1, size.y);
+  if (numCols_ == 1) {
+    if (item < topItem) topItem = item;
+    if (item >= topItem + rows) topItem = item - rows + 1;
+  } else {
+    // Several columns scroll by whole columns.
+    if (item < topItem) topItem = item - item % rows;
+    if (item >= topItem + pageSize()) topItem = item - item % rows - rows * (numCols_ - 1);
+    topItem = std::max(0, topItem);
+  }
   if (vScrollBar != nullptr && vScrollBar->value != item) vScrollBar->setValue(item);
   drawView();
 }
@@ -74,22 +94,33 @@ void ListViewer::draw() {
   uint8_t normal = getColor(active ? kActive : kInactive) & 0xFF;
   uint8_t focusColor = getColor(kFocused) & 0xFF;
   uint8_t selColor = getColor(kSelected) & 0xFF;
+  uint8_t divider = getColor(kDivider) & 0xFF;
+  const int colWidth = columnWidth();
   DrawBuffer b;
   for (int y = 0; y < size.y; ++y) {
-    int item = topItem + y;
-    uint8_t color = normal;
-    if (item < range_) {
-      if (active && item == focused)
-        color = focusColor;
-      else if (isSelected(item))
-        color = selColor;
+    for (int col = 0; col < numCols_; ++col) {
+      const int item = topItem + col * size.y + y;
+      const int x = col * colWidth;
+      const bool last = col == numCols_ - 1;
+      // The last column takes what division leaves over; the others end in a divider.
+      const int width = last ? size.x - x : colWidth;
+      const int textWidth = last ? width : width - 1;
+      uint8_t color = normal;
+      if (item < range_) {
+        if (active && item == focused)
+          color = focusColor;
+        else if (isSelected(item))
+          color = selColor;
+      }
+      b.moveChar(x, ' ', color, textWidth);
+      if (item < range_) b.moveStr(x + 1, getText(item, textWidth - 1), color);
+      if (!last) b.moveChar(x + textWidth, static_cast<char>(kDividerGlyph), divider, 1);
     }
-    b.moveChar(0, ' ', color, size.x);
-    if (item < range_) b.moveStr(1, getText(item, size.x - 1), color);
     writeLine(0, y, size.x, 1, b);
   }
-  if (range_ > 0 && focused >= topItem && focused < topItem + size.y) {
-    setCursor(1, focused - topItem);
+  const int offset = focused - topItem;
+  if (range_ > 0 && offset >= 0 && offset < pageSize()) {
+    setCursor((offset / std::max(1, size.y)) * colWidth + 1, offset % std::max(1, size.y));
   }
 }
 
@@ -102,8 +133,8 @@ void ListViewer::handleEvent(Event& event) {
         return;
       }
       if (event.mouse.eventFlags & kMeDoubleClick) {
-        int item = topItem + makeLocal(event.mouse.where).y;
-        if (item < range_) {
+        int item = itemAt(makeLocal(event.mouse.where));
+        if (item >= 0 && item < range_) {
           focusItemNum(item);
           selectItem(focused);
         }
@@ -112,13 +143,13 @@ void ListViewer::handleEvent(Event& event) {
       }
       Event e = event;
       do {
-        int y = makeLocal(e.mouse.where).y;
-        if (y < 0)
+        const Point p = makeLocal(e.mouse.where);
+        if (p.y < 0)
           focusItemNum(topItem - 1);
-        else if (y >= size.y)
-          focusItemNum(topItem + size.y);
-        else if (topItem + y < range_)
-          focusItemNum(topItem + y);
+        else if (p.y >= size.y)
+          focusItemNum(topItem + pageSize());
+        else if (int item = itemAt(p); item >= 0 && item < range_)
+          focusItemNum(item);
       } while (mouseEvent(e, kEvMouseMove | kEvMouseAuto));
       clearEvent(event);
       return;
@@ -129,7 +160,8 @@ void ListViewer::handleEvent(Event& event) {
       return;
     case kEvKeyDown: {
       if (!getState(kSfFocused)) return;
-      int page = std::max(1, size.y);
+      const int rows = std::max(1, size.y);
+      const int page = pageSize();
       switch (event.keyDown.keyCode) {
         case kKeyUp:
           focusItemNum(focused - 1);
@@ -143,11 +175,23 @@ void ListViewer::handleEvent(Event& event) {
         case kKeyPgDn:
           focusItemNum(focused + page);
           break;
+        case kKeyLeft:
+          if (numCols_ == 1) return;
+          focusItemNum(focused - rows);
+          break;
+        case kKeyRight:
+          if (numCols_ == 1) return;
+          focusItemNum(focused + rows);
+          break;
         case kKeyHome:
           focusItemNum(topItem);
           break;
         case kKeyEnd:
           focusItemNum(topItem + page - 1);
+          break;
+        case kKeyEnter:
+          if (!enterSelects || range_ == 0) return;
+          selectItem(focused);
           break;
         case kKeyCtrlPgUp:
           focusItemNum(0);

@@ -1,7 +1,9 @@
 #pragma once
-// ListViewer: rows of items with a focus bar and an optional vertical scroll bar; ListBox
-// shows a list of strings with it.
+// ListViewer: rows of items with a focus bar and an optional vertical scroll bar, in one
+// column or several side by side (filled top to bottom, then left to right); ListBox shows
+// a list of strings with it.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,14 +34,30 @@ class ListViewer : public View {
   void setRange(int count);
   int range() const { return range_; }
 
+  // Sets the number of columns (at least 1); with more than one, Left and Right move
+  // between them.
+  void setColumns(int count);
+  int columns() const { return numCols_; }
+
   int focused = 0;
   int topItem = 0;
   ScrollBar* vScrollBar;
+  // Enter selects the focused item, as Space does, instead of reaching the default button.
+  bool enterSelects = false;
 
  private:
-  void focusItemNum(int item);
   void syncScrollBar();
+  // The item at a point inside the view (it may be past the end of the list).
+  int itemAt(Point local) const;
+  // Items shown at once.
+  int pageSize() const { return std::max(1, size.y) * numCols_; }
+  int columnWidth() const { return std::max(1, size.x / numCols_); }
   int range_ = 0;
+  int numCols_ = 1;
+
+ protected:
+  // Focuses item clamped to the list.
+  void focusItemNum(int item);
 };
 
 class ListBox : public ListViewer {

@@ -133,6 +133,15 @@ TEST_F(FileDialogTest, AcceptsNamesAndWalksDirectories) {
        {{keyEvent(altLetterCode('f')), keyEvent(kKeyDown), keyEvent(kKeyEnter)}},
        kCmFileOpen,
        "b.cpp"},
+      // Entering the list puts the focused name in Name; Enter opens it.
+      {"list: tab, enter", {{keyEvent(kKeyTab), keyEvent(kKeyEnter)}}, kCmFileOpen, "a.txt"},
+      // End reaches the last entry, a directory; Enter walks into it.
+      {"list: tab, end, enter, then a name",
+       {{keyEvent(kKeyTab), keyEvent(kKeyEnd), keyEvent(kKeyEnter), keyEvent(altLetterCode('n'))},
+        typed("x.txt"),
+        {keyEvent(kKeyEnter)}},
+       kCmFileOpen,
+       "zdir/x.txt"},
       {"list: double click a directory then a file",
        {{mouseEvent(kEvMouseDown, 0, 0), mouseEvent(kEvMouseDown, 0, 0)}},
        kCmFileOpen,
@@ -163,6 +172,41 @@ TEST_F(FileDialogTest, AcceptsNamesAndWalksDirectories) {
     }
     View::destroy(d);
   }
+}
+
+TEST_F(FileDialogTest, TwoColumnsWithDotFilesLastAndLeftRightHomeEnd) {
+  const std::string dir = tree.dir + "many/";
+  fs::create_directories(dir + "d");
+  fs::create_directories(dir + ".cfg");
+  for (int i = 0; i < 12; ++i)
+    std::ofstream(dir + "f" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  std::ofstream(dir + ".hidden");
+  FileDialog* d = makeDialog("*.*");
+  d->directory = dir;
+  d->readDirectory();
+  root.insert(d);
+  // Nine rows a column: f00 to f08, then f09 to f11, .hidden, .., d/ and .cfg/.
+  ASSERT_EQ(names(d->fileList->entries()),
+            (std::vector<std::string>{"f00", "f01", "f02", "f03", "f04", "f05", "f06", "f07", "f08",
+                                      "f09", "f10", "f11", ".hidden", "../", "d/", ".cfg/"}));
+  root.redraw();
+  const Point at = d->fileList->makeGlobal(Point{0, 0});
+  const std::string firstRow = root.row(at.y).substr(at.x, 30);
+  EXPECT_EQ(firstRow, " f00          \xB3 f09           ") << firstRow;  // a line between
+  const struct {
+    uint16_t key;
+    std::string name;  // what the Name line reads after it
+  } steps[] = {
+      {altLetterCode('f'), "f00"}, {kKeyRight, "f09"}, {kKeyDown, "f10"},
+      {kKeyRight, ".cfg/*.*"},     {kKeyLeft, "f06"},  {kKeyEnd, ".cfg/*.*"},
+      {kKeyHome, "f00"},           {kKeyLeft, "f00"},  {kKeyPgDn, ".cfg/*.*"},
+  };
+  for (const auto& s : steps) {
+    Event e = keyEvent(s.key);
+    root.handleEvent(e);
+    EXPECT_EQ(d->nameLine->text(), s.name) << std::hex << s.key;
+  }
+  View::destroy(d);
 }
 
 TEST_F(FileDialogTest, WildcardChangesTheList) {
@@ -252,6 +296,16 @@ TEST_F(FileDialogTest, ChangeDirectoryDialogChangesTheCurrentDirectory) {
   } cases[] = {
       {"typed name, OK", {keyEvent(kKeyEnd)}, kCmOk, "sub/"},
       {"tree: double click zdir, OK", {}, kCmOk, "zdir/"},
+      // As a user types it: Tab into the tree, Down to sub, Enter changes to it, OK.
+      {"tree keys: Tab, Down, Enter, OK",
+       {keyEvent(kKeyTab), keyEvent(kKeyDown), keyEvent(kKeyEnter), keyEvent(altLetterCode('k'))},
+       kCmOk,
+       "sub/"},
+      // Enter in the tree never closes the dialog: Esc still cancels after it.
+      {"tree keys: Tab, Down, Enter, Esc",
+       {keyEvent(kKeyTab), keyEvent(kKeyDown), keyEvent(kKeyEnter), keyEvent(kKeyEsc)},
+       kCmCancel,
+       ""},
       {"revert, OK", {keyEvent(altLetterCode('r'))}, kCmOk, ""},
       {"cancel", {keyEvent(kKeyEsc)}, kCmCancel, ""},
       {"bad name: error box, cancel", {}, kCmCancel, ""},
@@ -265,11 +319,12 @@ TEST_F(FileDialogTest, ChangeDirectoryDialogChangesTheCurrentDirectory) {
     if (name == "typed name, OK") {
       for (Event e : typed("sub/")) events.push_back(e);
       events.push_back(keyEvent(kKeyEnter));
-    } else if (name.starts_with("tree")) {
+    } else if (name.starts_with("tree:")) {
       const auto& lines = d->dirList->lines();
       int row = static_cast<int>(lines.size()) - 1 - d->dirList->topItem;
       Point p = d->dirList->makeGlobal(Point{3, row});
-      events = {mouseEvent(kEvMouseDown, p.x, p.y, 1, kMeDoubleClick), keyEvent(kKeyEnter)};
+      events = {mouseEvent(kEvMouseDown, p.x, p.y, 1, kMeDoubleClick),
+                keyEvent(altLetterCode('k'))};
     } else if (name.starts_with("revert")) {
       events = typed("sub");
       events.push_back(keyEvent(altLetterCode('c')));  // Chdir shows sub's tree

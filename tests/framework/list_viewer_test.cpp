@@ -68,6 +68,30 @@ TEST_F(ListTest, KeysMoveTheFocusAndScroll) {
   }
 }
 
+TEST_F(ListTest, TwoColumnsScrollByWholeColumnsAndTakeClicksInEither) {
+  list->setColumns(2);  // five rows, two columns of 9 and 10 cells: ten items shown
+  const struct {
+    uint16_t key;
+    int focused;
+    int top;
+  } steps[] = {
+      {kKeyRight, 5, 0},  {kKeyRight, 10, 5}, {kKeyDown, 11, 5}, {kKeyPgDn, 19, 10},
+      {kKeyLeft, 14, 10}, {kKeyLeft, 9, 5},   {kKeyUp, 8, 5},    {kKeyLeft, 3, 0},
+  };
+  for (const auto& s : steps) {
+    Event e = keyEvent(s.key);
+    root.handleEvent(e);
+    EXPECT_EQ(list->focused, s.focused) << std::hex << s.key;
+    EXPECT_EQ(list->topItem, s.top) << std::hex << s.key;
+  }
+  // Row 2 of the second column (the list starts at screen cell 1, 1) is item 0 + 5 + 2.
+  Event click = mouseEvent(kEvMouseDown, 1 + 11, 1 + 2);
+  root.queue = {mouseEvent(kEvMouseUp, 1 + 11, 1 + 2)};
+  root.handleEvent(click);
+  EXPECT_EQ(list->focused, 7);
+  EXPECT_EQ(root.row(1).substr(1, 19), " item 0 \xB3 item 5   ");
+}
+
 TEST_F(ListTest, DrawsRowsWithTheFocusBar) {
   Event e = keyEvent(kKeyDown);
   root.handleEvent(e);

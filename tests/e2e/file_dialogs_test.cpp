@@ -1,0 +1,94 @@
+// The Open and Change Directory dialogs with the keyboard alone, as a user types them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/editor_screen.h"
+#include "e2e/files_screen.h"
+#include "e2e/harness.h"
+
+namespace xot::e2e {
+namespace {
+
+bool titled(const Terminal& t, const std::string& title) {
+  return t.rowText(kDesktopTop).find(" " + title + " ") != std::string::npos;
+}
+
+Options filesInWork() {
+  Options o = quietStart();
+  o.files = {{"alpha.txt", "text of alpha\n"},
+             {"beta.txt", "text of beta\n"},
+             {".profile", "hidden\n"},
+             {"sub/inner.txt", "text of inner\n"}};
+  return o;
+}
+
+bool openDialogUp(Terminal& t) {
+  t.key("F3");
+  return t.waitForText("Open a file");
+}
+
+TEST(FileDialogs, TabIntoTheListThenEnterOpensTheFocusedFile) {
+  Terminal t(filesInWork());
+  ASSERT_TRUE(startedUp(t)) << t.dump();
+  ASSERT_TRUE(openDialogUp(t)) << t.dump();
+  t.key("Tab");
+  // The Name line reads the first file at once.
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
+    const std::string nameLine = s.rowText(s.find("Name").first + 1);
+    return nameLine.find("alpha.txt") != std::string::npos &&
+           nameLine.find("*.*") == std::string::npos;
+  })) << t.dump();
+  t.key("Enter");
+  EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) {
+    return !s.screenContains("Open a file") && titled(s, t.workDir() + "/alpha.txt") &&
+           s.screenContains("text of alpha");
+  })) << t.dump();
+}
+
+TEST(FileDialogs, EndReachesTheLastEntryAndEnterWalksIntoIt) {
+  Terminal t(filesInWork());
+  ASSERT_TRUE(startedUp(t)) << t.dump();
+  ASSERT_TRUE(openDialogUp(t)) << t.dump();
+  // alpha.txt, beta.txt, .profile (after the others), .., sub/: End is sub/.
+  t.key("Tab");
+  t.key("End");
+  ASSERT_TRUE(t.waitForText("sub/*.*")) << t.dump();
+  t.key("Enter");
+  ASSERT_TRUE(t.waitForText("inner.txt")) << t.dump();
+  t.key("Enter");  // the list still has the focus: its first entry is inner.txt
+  EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) {
+    return !s.screenContains("Open a file") && titled(s, t.workDir() + "/sub/inner.txt");
+  })) << t.dump();
+}
+
+TEST(FileDialogs, EnterOnATreeLineChangesToItAndOkAccepts) {
+  Terminal t(filesInWork());
+  ASSERT_TRUE(startedUp(t)) << t.dump();
+  ASSERT_TRUE(menuPick(t, "Alt-F", "Change Directory", "c")) << t.dump();
+  ASSERT_TRUE(t.waitForText("Directory tree")) << t.dump();
+  // The tree ends with the working directory's line and its subdirectory, sub.
+  t.key("Tab");
+  t.key("Down");
+  t.key("Enter");
+  ASSERT_TRUE(t.waitForScreen([&](const Terminal& s) {
+    // The directory name line now ends in sub/.
+    return s.screenContains("Change Directory") && s.screenContains("sub/");
+  })) << t.dump();
+  t.key("Alt-K");
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return !s.screenContains("Directory tree");
+  })) << t.dump();
+  // The Open dialog now starts in sub.
+  ASSERT_TRUE(openDialogUp(t)) << t.dump();
+  EXPECT_TRUE(t.waitForText("inner.txt")) << t.dump();
+  typeText(t, "new.txt");
+  t.key("Enter");
+  EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) {
+    return titled(s, t.workDir() + "/sub/new.txt");
+  })) << t.dump();
+  EXPECT_TRUE(diskFileExists(t.workDir() + "/sub/new.txt"));
+}
+
+}  // namespace
+}  // namespace xot::e2e
