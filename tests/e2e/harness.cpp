@@ -513,6 +513,12 @@ void Terminal::signal(int sig) {
   if (running()) kill(pid_, sig);
 }
 
+void Terminal::hangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  eof_ = true;
+}
+
 ExitStatus Terminal::waitExit(milliseconds timeout) {
   auto deadline = Clock::now() + timeout;
   while (Clock::now() < deadline && !(reaped_ && eof_)) {

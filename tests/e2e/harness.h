@@ -117,6 +117,9 @@ class Terminal {
   // Ending.
   bool running();
   void signal(int sig);
+  // Closes the terminal, as a terminal window that is closed: the program sees a hang-up
+  // (SIGHUP, and end of input). Nothing more is read from it.
+  void hangUp();
   // Waits for the program to end and returns how it ended (exited false, signaled false
   // when it did not end in time). Output written before the end is read.
   ExitStatus waitExit(milliseconds timeout = kDefaultTimeout);

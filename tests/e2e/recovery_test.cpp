@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "e2e/editor_screen.h"
 #include "e2e/files_screen.h"
@@ -73,6 +75,49 @@ TEST(Recovery, EndingSignalsKeepEveryModifiedTextAndRestoreTheTerminal) {
     // The files themselves are untouched.
     EXPECT_EQ(readDiskFile(t.workDir() + "/a.txt"), "text of a\r\n");
     EXPECT_EQ(readDiskFile(t.workDir() + "/b.txt"), "text of b\r\n");
+  }
+}
+
+struct HangUpCase {
+  const char* name;
+  bool sighupIgnored;  // started under nohup: only the end of input tells
+  bool inShell;        // the terminal closes while DOS Shell runs
+};
+
+// The terminal window is closed: the texts are kept as for SIGHUP, also when SIGHUP is
+// ignored and while DOS Shell runs, and the editor ends rather than run on unreachable.
+TEST(Recovery, AClosedTerminalKeepsTheTexts) {
+  const HangUpCase cases[] = {
+      {"hang-up", false, false},
+      {"hang-up with SIGHUP ignored", true, false},
+      {"hang-up in DOS Shell", false, true},
+      {"hang-up in DOS Shell with SIGHUP ignored", true, true},
+  };
+  for (const HangUpCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Options o = startWithFile("a.txt", "text of a\r\n");
+    o.program = "/bin/sh";
+    std::vector<std::string> args = {
+        "-c", std::string(c.sighupIgnored ? "trap '' HUP; " : "") + "exec \"$0\" \"$@\"",
+        binaryPath()};
+    args.insert(args.end(), o.args.begin(), o.args.end());
+    o.args = args;
+    // A command processor that never reads its input.
+    o.files.push_back({"sleeper.sh", "#!/bin/sh\nexec sleep 30 </dev/null >/dev/null 2>&1\n"});
+    o.env = {{"COMSPEC", "./sleeper.sh"}};
+    Terminal t(o);
+    ASSERT_EQ(::chmod((t.workDir() + "/sleeper.sh").c_str(), 0755), 0);
+    ASSERT_TRUE(startedUp(t) && t.waitForText("text of a")) << t.dump();
+    ASSERT_TRUE(typeAndMark(t, "A1 ")) << t.dump();
+    if (c.inShell) {
+      ASSERT_TRUE(menuPick(t, "Alt-F", "DOS Shell", "d")) << t.dump();
+      ASSERT_TRUE(t.waitForText("Type EXIT")) << t.dump();
+    }
+    t.hangUp();
+    const ExitStatus s = t.waitExit();
+    EXPECT_TRUE(s.exited || s.signaled) << "still running";
+    EXPECT_EQ(readDiskFile(t.workDir() + "/a.txt.xot-recovery"), "A1 text of a\r\n");
+    EXPECT_EQ(readDiskFile(t.workDir() + "/a.txt"), "text of a\r\n");
   }
 }
 
