@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/file_commands.h"
 #include "app/numbered_window.h"
+#include "app/recovery_files.h"
 #include "framework/color_dialog.h"
 #include "framework/desktop.h"
 #include "framework/history.h"
@@ -125,6 +126,7 @@ DesktopResult retrieveDesktop(const std::string& fileName) {
   // When the open windows may not close, nothing more is read: what follows belongs to
   // the windows that were not read.
   if (!loadDesktop(s)) return DesktopResult::refused;
+  reportRecoveryFilesOfDesktop();
   if (s.ok()) {
     const uint8_t length = s.readU8();
     std::vector<uint8_t> choices(length);

@@ -89,4 +89,17 @@ void reportRecoveryFiles(const std::string& path) {
   showWholeLines(lines);
 }
 
+void reportRecoveryFilesOfDesktop() {
+  const Desktop* desktop = Program::desktop;
+  if (desktop == nullptr) return;
+  std::vector<std::string> paths;
+  for (View* v = desktop->first(); v != nullptr; v = v->nextView()) {
+    auto* window = dynamic_cast<EditorWindow*>(v);
+    if (window != nullptr && window->editorView != nullptr && !window->editorView->isClipboard()) {
+      paths.push_back(window->editorView->filePath);
+    }
+  }
+  for (const std::string& path : paths) reportRecoveryFiles(path);
+}
+
 }  // namespace xot

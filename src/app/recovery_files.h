@@ -13,5 +13,7 @@ void enableRecoveryFiles();
 // Tells the user about the recovery files of the file at path (the newest one's name and
 // time), if there are any.
 void reportRecoveryFiles(const std::string& path);
+// The same for every editor window on the desktop (after it was read from a desktop file).
+void reportRecoveryFilesOfDesktop();
 
 }  // namespace xot

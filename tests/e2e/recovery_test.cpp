@@ -140,5 +140,27 @@ TEST(Recovery, OpeningAFileWithARecoveryFileSaysSoBeforeEditing) {
   })) << t.dump();
 }
 
+// A saved desktop brings back a window on a file that has a recovery file: that is said
+// too, before the About box.
+TEST(Recovery, AWindowFromTheDesktopFileIsReportedToo) {
+  Terminal t(startWithFile("notes.txt", "remember me\r\n"));
+  ASSERT_TRUE(startedUp(t) && t.waitForText("remember me")) << t.dump();
+  ASSERT_TRUE(menuPick(t, "Alt-D", "Save Desktop", "s")) << t.dump();
+  ASSERT_TRUE(t.waitForScreen(
+      [&](const Terminal&) { return diskFileExists(t.workDir() + "/XOTEDIT.DSK"); }));
+  ASSERT_TRUE(t.waitForQuiet(milliseconds(300)));
+  t.key("Alt-X");
+  ASSERT_TRUE(t.waitExit().exited) << t.dump();
+  ASSERT_TRUE(t.writeFile("notes.txt.xot-recovery", "unsaved\r\n"));
+
+  Options again;
+  again.files = {{"XOTEDIT.DSK", readDiskFile(t.workDir() + "/XOTEDIT.DSK")}};
+  Terminal u(again);
+  ASSERT_TRUE(u.waitForText("Unsaved text of")) << u.dump();
+  EXPECT_TRUE(u.screenContains(" notes.txt.xot-recovery ")) << u.dump();
+  u.key("Enter");
+  ASSERT_TRUE(u.waitForScreen(aboutShown)) << u.dump();
+}
+
 }  // namespace
 }  // namespace xot::e2e
