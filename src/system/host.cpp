@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 #include <string>
 
 #include "system/terminal_backend.h"
@@ -76,6 +78,37 @@ std::string commandProcessor() {
 
 namespace {
 
+// 0 when name (as execvp looks for it: a path when it holds a slash, else along PATH) is
+// an executable file, else the reason it is not.
+int findProgram(const std::string& name) {
+  const auto check = [](const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EACCES;
+    return ::access(path.c_str(), X_OK) == 0 ? 0 : errno;
+  };
+  if (name.empty()) return ENOENT;
+  if (name.find('/') != std::string::npos) return check(name);
+  const char* pathVariable = std::getenv("PATH");
+  const std::string path = pathVariable != nullptr ? pathVariable : "/bin:/usr/bin";
+  int reason = ENOENT;
+  size_t from = 0;
+  for (;;) {
+    const size_t colon = path.find(':', from);
+    const std::string_view dir = std::string_view(path).substr(
+        from, colon == std::string::npos ? std::string::npos : colon - from);
+    std::string candidate(dir.empty() ? std::string_view(".") : dir);
+    candidate.push_back('/');
+    candidate.append(name);
+    const int result = check(candidate);
+    if (result == 0) return 0;
+    if (result == EACCES) reason = EACCES;
+    if (colon == std::string::npos) break;
+    from = colon + 1;
+  }
+  return reason;
+}
+
 // Waits for the child; with a terminal to watch, only as long as the terminal is there.
 // False when the terminal hung up first.
 bool waitForChild(pid_t pid, int watchFd, int& ws) {
@@ -108,6 +141,12 @@ CommandProcessorRun runCommandProcessor(const std::function<void()>& suspend,
                                         const std::function<void()>& resume, int watchFd) {
   std::string program = commandProcessor();
   CommandProcessorRun run;
+  // A program that cannot be found is reported without giving the screen away first.
+  if (const int missing = findProgram(program); missing != 0) {
+    run.status = 127;
+    run.startError = missing;
+    return run;
+  }
   if (suspend) suspend();
   // Like system(): the child gets the keyboard signals, the editor waits through them.
   struct sigaction ignore {

@@ -39,6 +39,8 @@ TEST(Shell, AMissingCommandProcessorIsReported) {
   ASSERT_TRUE(menuPick(t, "Alt-F", "DOS Shell", "d")) << t.dump();
   ASSERT_TRUE(t.waitForText("Cannot start the command")) << t.dump();
   EXPECT_TRUE(t.screenContains("no-such-shell")) << t.dump();
+  // The screen was never given away for it.
+  EXPECT_EQ(t.received().find("\x1b[?1049l"), std::string::npos);
   t.key("Enter");
   EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
     return !s.screenContains("Cannot start") && menuBarShown(s) && fullStatusLine(s);

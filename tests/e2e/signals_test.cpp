@@ -32,9 +32,9 @@ TEST(Signals, EveryEndingSignalRestoresTheTerminal) {
     // Under the sanitizers the program's own handlers must see these signals, not the
     // sanitizer's reporting ones.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    o.env = {{"ASAN_OPTIONS",
-              std::string(asan ? asan : "") + ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
-                                              "handle_abort=0:handle_sigill=0:handle_sigtrap=0"}};
+    o.env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") +
+                                  ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+                                  "handle_abort=0:handle_sigill=0:handle_sigtrap=0"}};
     Terminal t(o);
     ASSERT_TRUE(startedUp(t)) << t.dump();
     EXPECT_TRUE(t.alternateScreen());
@@ -68,6 +68,7 @@ TEST(Signals, ASaveOverTheFileSizeLimitFailsAndTheEditorGoesOn) {
   })) << t.dump();
   EXPECT_TRUE(t.running());
   EXPECT_EQ(readDiskFile(t.workDir() + "/a.txt"), "text of a\r\n");
+  EXPECT_EQ(dirNames(t.workDir()), std::vector<std::string>{"a.txt"}) << "no file left behind";
   t.key("Alt-X");
   ASSERT_TRUE(t.waitForText("Save?")) << t.dump();
   t.key("n");

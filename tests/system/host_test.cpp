@@ -109,8 +109,25 @@ TEST_F(ShellEnv, RunsTheProgramDirectlyBetweenSuspendAndResume) {
     EXPECT_EQ(run.status, c.status) << c.comspec;
     EXPECT_EQ(run.startError, c.status == 127 ? ENOENT : 0) << c.comspec;
     EXPECT_FALSE(run.hungUp);
-    EXPECT_EQ(log, "sr");
+    // One that cannot be started never takes the screen away.
+    EXPECT_EQ(log, c.status == 127 ? "" : "sr") << c.comspec;
   }
+}
+
+// Found, but exec fails (its interpreter is missing): the reason still comes back.
+TEST_F(ShellEnv, AFailedExecIsReported) {
+  char dir[] = "/tmp/xot-shell-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string script = std::string(dir) + "/broken";
+  std::ofstream(script) << "#!/nonexistent/interpreter\n";
+  ::chmod(script.c_str(), 0755);
+  set("COMSPEC", script.c_str());
+  std::string log;
+  const CommandProcessorRun run = runCommandProcessor([&] { log += "s"; }, [&] { log += "r"; });
+  EXPECT_EQ(run.status, 127);
+  EXPECT_EQ(run.startError, ENOENT);
+  EXPECT_EQ(log, "sr");
+  std::filesystem::remove_all(dir);
 }
 
 // The terminal goes away while the command processor runs: the wait ends at once, so that
