@@ -109,7 +109,7 @@ void ChDirDialog::handleEvent(Event& event) {
         if (dirList->getState(kSfFocused) && dirList->focusedLine() != nullptr)
           target = dirList->focusedLine()->path;
         else
-          target = fexpand(dirInput->text());
+          target = fexpand(expandTypedName(dirInput->text()));
         if (target.empty() || !isDirectory(target))
           messageBox("Invalid directory.", kMfError | kMfOKButton);
         else
@@ -129,7 +129,7 @@ void ChDirDialog::handleEvent(Event& event) {
 
 bool ChDirDialog::valid(uint16_t command) {
   if (command != kCmOk) return Dialog::valid(command);
-  std::string path = fexpand(dirInput->text());
+  std::string path = fexpand(expandTypedName(dirInput->text()));
   if (path.empty() || !isDirectory(path)) {
     messageBox("Invalid directory.", kMfError | kMfOKButton);
     return false;

@@ -229,7 +229,7 @@ void FileDialog::readDirectory() {
 }
 
 std::string FileDialog::fileName() const {
-  const std::string& text = nameLine->text();
+  const std::string text = expandTypedName(nameLine->text());
   bool absolute =
       !text.empty() && (text[0] == '/' || text[0] == '\\' || (text.size() >= 2 && text[1] == ':'));
   return fexpand(absolute ? text : directory + text);

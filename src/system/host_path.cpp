@@ -1,5 +1,6 @@
 #include "system/host_path.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -28,6 +29,21 @@ std::string envValue(const std::string& name) {
 }
 
 }  // namespace
+
+std::string expandTypedName(std::string_view name) {
+  if (name.empty() || name[0] != '~' || (name.size() > 1 && !isSep(name[1])))
+    return std::string(name);
+  std::string home = envValue("HOME");
+  if (home.empty()) {
+    const passwd* entry = ::getpwuid(::getuid());
+    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] == '\0')
+      return std::string(name);
+    home = entry->pw_dir;
+  }
+  while (!home.empty() && home.back() == '/') home.pop_back();
+  std::string out = home + std::string(name.substr(1));
+  return out.empty() ? "/" : out;
+}
 
 std::optional<std::string> driveDirectory(char letter) {
   if (!std::isalpha(static_cast<unsigned char>(letter))) return std::nullopt;

@@ -39,6 +39,11 @@ PathParts fnsplit(std::string_view path);
 // expanded name found, or "" (directories do not count).
 std::string fsearch(std::string_view name, std::string_view dirList);
 
+// A name as the user typed it: "~" alone, or followed by "/" or "\", stands for the home
+// directory (HOME, else the user's entry in the password database). Any other name, "~user"
+// among them, is returned as it is.
+std::string expandTypedName(std::string_view name);
+
 // The current directory as an absolute host path ending in "/".
 std::string currentDirectory();
 int changeDirectory(std::string_view path);

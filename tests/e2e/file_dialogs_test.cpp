@@ -90,5 +90,17 @@ TEST(FileDialogs, EnterOnATreeLineChangesToItAndOkAccepts) {
   EXPECT_TRUE(diskFileExists(t.workDir() + "/sub/new.txt"));
 }
 
+TEST(FileDialogs, ATypedNameStartingWithTildeIsInTheHomeDirectory) {
+  Terminal t(filesInWork());
+  ASSERT_TRUE(startedUp(t)) << t.dump();
+  ASSERT_TRUE(t.writeFile(t.homeDir() + "/plan.txt", "text of plan\n"));
+  ASSERT_TRUE(openDialogUp(t)) << t.dump();
+  typeText(t, "~/plan.txt");
+  t.key("Enter");
+  EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) {
+    return titled(s, t.homeDir() + "/plan.txt") && s.screenContains("text of plan");
+  })) << t.dump();
+}
+
 }  // namespace
 }  // namespace xot::e2e

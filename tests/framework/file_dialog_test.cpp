@@ -57,6 +57,12 @@ std::vector<Event> typed(const std::string& text) {
   return out;
 }
 
+std::vector<Event> typedThenEnter(const std::string& text) {
+  std::vector<Event> out = typed(text);
+  out.push_back(keyEvent(kKeyEnter));
+  return out;
+}
+
 class FileDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,8 +70,14 @@ class FileDialogTest : public ::testing::Test {
     all.enableAll();
     View::setCommands(all);
     setMessageBoxHost(&root);
+    if (const char* home = std::getenv("HOME")) savedHome = home;
+    ::setenv("HOME", tree.dir.c_str(), 1);
   }
-  void TearDown() override { setMessageBoxHost(nullptr); }
+  void TearDown() override {
+    setMessageBoxHost(nullptr);
+    ::setenv("HOME", savedHome.c_str(), 1);
+  }
+  std::string savedHome;
 
   FileDialog* makeDialog(const std::string& wildcard) {
     auto* d = new FileDialog(wildcard, "Open a file", "~N~ame", kFdOpenButton | kFdHelpButton, 100);
@@ -125,6 +137,11 @@ TEST_F(FileDialogTest, AcceptsNamesAndWalksDirectories) {
        kCmFileOpen,
        "sub/inner.txt"},
       {"relative path", {typed("sub/../a.txt"), {keyEvent(kKeyEnter)}}, kCmFileOpen, "a.txt"},
+      // The fixture's home directory is the tree.
+      {"home directory",
+       {typed("~/sub/inner.txt"), {keyEvent(kKeyEnter)}},
+       kCmFileOpen,
+       "sub/inner.txt"},
       {"new wildcard, then escape",
        {typed("*.cpp"), {keyEvent(kKeyEnter), keyEvent(kKeyEsc)}},
        kCmCancel,
@@ -295,6 +312,8 @@ TEST_F(FileDialogTest, ChangeDirectoryDialogChangesTheCurrentDirectory) {
     std::string cwd;  // relative to the tree
   } cases[] = {
       {"typed name, OK", {keyEvent(kKeyEnd)}, kCmOk, "sub/"},
+      // The fixture's home directory is the tree.
+      {"home, OK", typedThenEnter("~/zdir"), kCmOk, "zdir/"},
       {"tree: double click zdir, OK", {}, kCmOk, "zdir/"},
       // As a user types it: Tab into the tree, Down to sub, Enter changes to it, OK.
       {"tree keys: Tab, Down, Enter, OK",

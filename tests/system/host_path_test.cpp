@@ -73,6 +73,29 @@ TEST_F(DriveEnv, ExpandResolvesDotsByName) {
   for (const Case& c : cases) EXPECT_EQ(fexpand(c.in), c.out) << c.in;
 }
 
+TEST_F(DriveEnv, TypedNamesStartingWithATildeMeanTheHomeDirectory) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"~", "/home/ann"},
+      {"~/", "/home/ann/"},
+      {"~/notes.txt", "/home/ann/notes.txt"},
+      {"~\\src\\a.c", "/home/ann\\src\\a.c"},
+      {"~ann/x", "~ann/x"},  // another user's home is not looked up
+      {"~x", "~x"},
+      {"a/~/b", "a/~/b"},
+      {"", ""},
+      {"notes.txt", "notes.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expandTypedName(c.in), c.out) << c.in;
+  ::setenv("HOME", "/", 1);
+  EXPECT_EQ(expandTypedName("~/x"), "/x");
+  // With no HOME the password database names the home directory.
+  ::unsetenv("HOME");
+  EXPECT_EQ(expandTypedName("~/x").front(), '/');
+}
+
 TEST(PathSplit, Table) {
   struct Case {
     const char* in;
