@@ -1,7 +1,9 @@
 // The Open and Change Directory dialogs with the keyboard alone, as a user types them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "e2e/editor_screen.h"
 #include "e2e/files_screen.h"
@@ -100,6 +102,28 @@ TEST(FileDialogs, ATypedNameStartingWithTildeIsInTheHomeDirectory) {
   EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) {
     return titled(s, t.homeDir() + "/plan.txt") && s.screenContains("text of plan");
   })) << t.dump();
+}
+
+TEST(FileDialogs, ANameThatIsNotUtf8IsOpenedAndSavedByItsExactBytes) {
+  const std::string odd = "old\xff\xfe.txt";  // written by a program that is not UTF-8
+  Options o = quietStart();
+  o.files = {{odd, "text of odd\n"}};
+  Terminal t(o);
+  ASSERT_TRUE(startedUp(t)) << t.dump();
+  ASSERT_TRUE(openDialogUp(t)) << t.dump();
+  t.key("Tab");  // its only file is the first entry
+  t.key("Enter");
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return !s.screenContains("Open a file") && s.screenContains("text of odd");
+  })) << t.dump();
+  typeText(t, "new ");
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) { return modifiedMarkShown(s); }));
+  t.key("F2");
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) { return !modifiedMarkShown(s); })) << t.dump();
+  EXPECT_EQ(readDiskFile(t.workDir() + "/" + odd), "new text of odd\n");
+  std::vector<std::string> names = dirNames(t.workDir());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"old\xff\xfe.BAK", odd}));
 }
 
 }  // namespace

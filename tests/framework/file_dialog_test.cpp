@@ -226,6 +226,31 @@ TEST_F(FileDialogTest, TwoColumnsWithDotFilesLastAndLeftRightHomeEnd) {
   View::destroy(d);
 }
 
+TEST_F(FileDialogTest, ANamePickedFromTheListIsChosenByItsExactBytes) {
+  // Names that are not UTF-8 (written by another system) and names that are.
+  const std::string dir = tree.dir + "odd/";
+  fs::create_directories(dir);
+  const std::vector<std::string> odd = {"bad\xff\xfe.txt", "caf\xc3\xa9.txt", "x\x1b[2J.txt"};
+  for (const std::string& name : odd) std::ofstream(dir + name) << "x";
+  for (size_t i = 0; i < odd.size(); ++i) {
+    FileDialog* d = makeDialog("*.*");
+    d->directory = dir;
+    d->readDirectory();
+    root.insert(d);
+    const auto& entries = d->fileList->entries();
+    const auto at = std::find_if(entries.begin(), entries.end(),
+                                 [&](const FileEntry& e) { return e.name == odd[i]; });
+    ASSERT_NE(at, entries.end());
+    std::vector<Event> events = {keyEvent(kKeyTab)};
+    for (auto n = at - entries.begin(); n > 0; --n) events.push_back(keyEvent(kKeyDown));
+    events.push_back(keyEvent(kKeyEnter));
+    std::string chosen;
+    EXPECT_EQ(run(d, events, chosen), kCmFileOpen);
+    EXPECT_EQ(chosen, dir + odd[i]);
+    View::destroy(d);
+  }
+}
+
 TEST_F(FileDialogTest, WildcardChangesTheList) {
   FileDialog* d = makeDialog("*.*");
   root.insert(d);
