@@ -127,12 +127,9 @@ TEST_F(FileEditor, WhatCannotBeReadOpensNothing) {
     FileOp op;  // FileOp::count: no fault
   };
   const Case cases[] = {
-      {"missing", dir / "none.txt", FileOp::count},
-      {"directory", dir / "sub", FileOp::count},
-      {"device", "/dev/zero", FileOp::count},
-      {"open fails", dir / "ok.txt", FileOp::open},
-      {"read fails", dir / "ok.txt", FileOp::read},
-      {"size fails", dir / "ok.txt", FileOp::stat},
+      {"missing", dir / "none.txt", FileOp::count}, {"directory", dir / "sub", FileOp::count},
+      {"device", "/dev/zero", FileOp::count},       {"open fails", dir / "ok.txt", FileOp::open},
+      {"read fails", dir / "ok.txt", FileOp::read}, {"size fails", dir / "ok.txt", FileOp::stat},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -313,6 +310,30 @@ TEST_F(FileEditor, SaveAsAsksForANameAndTakesIt) {
   EXPECT_EQ(dir.names(), std::set<std::string>{"new.txt"});
 }
 
+TEST_F(FileEditor, ANameLongerThanTheLimitIsRefusedWholeNeverCut) {
+  // A directory that any cut of the name would land in.
+  const std::string deep = dir / std::string(200, 'd');
+  std::filesystem::create_directory(deep);
+  const std::string tooLong = deep + "/" + std::string(100, 'n');
+  ASSERT_GT(tooLong.size(), static_cast<size_t>(kMaxPathLength));
+  {
+    NameHook hook;
+    auto ed = open(tooLong);
+    EXPECT_FALSE(ed->valid(kCmValid));
+    EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookNameTooLong});
+    EXPECT_EQ(hook.calls[0].name, tooLong);
+  }
+  auto ed = open("");
+  ed->insertText("hello", false);
+  NameHook accept({kCmFileOpen});
+  accept.saveAsName = tooLong;
+  EXPECT_FALSE(ed->saveText());
+  EXPECT_EQ(accept.codes(), (std::vector<uint16_t>{hookSaveAs, hookNameTooLong}));
+  EXPECT_EQ(ed->filePath, "");
+  EXPECT_TRUE(ed->textModified);
+  EXPECT_TRUE(std::filesystem::is_empty(deep));
+}
+
 TEST_F(FileEditor, ClipboardWritesAFileButStaysUntitled) {
   auto ed = open("");
   clipboardEditor = ed.get();
@@ -403,8 +424,9 @@ TEST(BackupName, ReplacesTheExtension) {
     const char* path;
     const char* backup;
   };
-  for (Case c : {Case{"/src/main.txt", "/src/main.BAK"}, Case{"/src/main", "/src/main.BAK"},
-                 Case{"/a.b/c.tar.gz", "/a.b/c.tar.BAK"}, Case{"/src/.profile", "/src/.profile.BAK"}}) {
+  for (Case c :
+       {Case{"/src/main.txt", "/src/main.BAK"}, Case{"/src/main", "/src/main.BAK"},
+        Case{"/a.b/c.tar.gz", "/a.b/c.tar.BAK"}, Case{"/src/.profile", "/src/.profile.BAK"}}) {
     EXPECT_EQ(backupFileName(c.path), c.backup);
   }
 }
