@@ -4,6 +4,7 @@
 
 #include "editor/position_indicator.h"
 #include "framework/scroll_bar.h"
+#include "system/cp437.h"
 #include "system/input.h"
 
 namespace xot {
@@ -27,7 +28,9 @@ TextEditor::TextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aV
   undoEnabled = true;
 }
 
-TextEditor::~TextEditor() { TextModel::releaseBuffer(); }
+TextEditor::~TextEditor() {
+  TextModel::releaseBuffer();
+}
 
 void TextEditor::changeBounds(const Rect& bounds) {
   View::changeBounds(bounds);
@@ -64,7 +67,9 @@ void TextEditor::drawRows(int row, int count, uint16_t start) {
   }
 }
 
-Palette TextEditor::getPalette() const { return "\x06\x07"; }
+Palette TextEditor::getPalette() const {
+  return "\x06\x07";
+}
 
 void TextEditor::handleEvent(Event& event) {
   View::handleEvent(event);
@@ -114,14 +119,20 @@ void TextEditor::handleEvent(Event& event) {
       break;
     }
     case kEvPaste:
-      pasteText(event.text);
+      pasteText(utf8ToCp437(event.text));
       clearEvent(event);
       break;
     case kEvCommand:
       switch (event.message.command) {
-        case kCmFind: askFind(); break;
-        case kCmReplace: askReplace(); break;
-        case kCmSearchAgain: runSearchReplace(); break;
+        case kCmFind:
+          askFind();
+          break;
+        case kCmReplace:
+          askReplace();
+          break;
+        case kCmSearchAgain:
+          runSearchReplace();
+          break;
         default:
           lockUpdates();
           if (!executeCommand(event.message.command, mode)) {

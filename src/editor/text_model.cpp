@@ -5,6 +5,7 @@
 
 #include "editor/editor_hook.h"
 #include "framework/memory.h"
+#include "system/cp437.h"
 
 namespace xot {
 
@@ -73,7 +74,8 @@ uint16_t TextModel::countLineBreaksIn(uint16_t from, uint16_t to) const {
     count += countLineBreaks(textBuffer + from, static_cast<uint16_t>(e - from));
     from = e;
   }
-  if (from < to) count += countLineBreaks(textBuffer + from + gapLength, static_cast<uint16_t>(to - from));
+  if (from < to)
+    count += countLineBreaks(textBuffer + from + gapLength, static_cast<uint16_t>(to - from));
   return count;
 }
 
@@ -229,7 +231,9 @@ void TextModel::releaseBuffer() {
   textBuffer = nullptr;
 }
 
-bool TextModel::resizeBuffer(uint32_t newSize) { return newSize <= bufferSize; }
+bool TextModel::resizeBuffer(uint32_t newSize) {
+  return newSize <= bufferSize;
+}
 
 void TextModel::initBuffer() {
   acquireBuffer();
@@ -280,7 +284,7 @@ void TextModel::buildRow(Cell* cells, uint16_t start, int width, uint16_t colour
   int column = 0;
   // Columns left of the first one shown are counted, not stored.
   auto put = [&](uint8_t ch, uint8_t a) {
-    if (column >= first) cells[column - first] = {ch, a};
+    if (column >= first) cells[column - first] = {cp437ToUnicode(ch), a};
     ++column;
   };
   uint16_t p = std::min(start, textLength);

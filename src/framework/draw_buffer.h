@@ -19,6 +19,7 @@ class DrawBuffer {
   const Cell& operator[](int i) const { return cells_[i]; }
 
   // Each returns the number of cells written; writes are clipped to kMaxWidth.
+  // The byte forms take code page 437 characters and store their Unicode glyphs.
   // Fills count cells from indent with c (attr 0 keeps the attributes already there).
   int moveChar(int indent, uint8_t c, uint8_t attr, int count);
   // Copies str from indent (attr 0 keeps the attributes already there).
@@ -27,8 +28,19 @@ class DrawBuffer {
   int moveCStr(int indent, std::string_view str, uint16_t attrs);
   // Copies count characters of source.
   int moveBuf(int indent, const uint8_t* source, uint8_t attr, int count);
-  void putChar(int indent, uint8_t c) { if (indent >= 0 && indent < kMaxWidth) cells_[indent].ch = c; }
-  void putAttribute(int indent, uint8_t a) { if (indent >= 0 && indent < kMaxWidth) cells_[indent].attr = a; }
+  void putChar(int indent, uint8_t c);
+  void putAttribute(int indent, uint8_t a) {
+    if (indent >= 0 && indent < kMaxWidth) cells_[indent].attr = a;
+  }
+
+  // Unicode text. Puts one character at indent and returns the cells it took: 2 for a wide
+  // one (its second cell the wide tail), 0 for a combining mark, which joins the cell
+  // before indent (or stands on a blank at indent when there is none), 1 otherwise. A wide
+  // character that would pass limit takes one blank cell instead. attr 0 keeps colours.
+  int putCodePoint(int indent, char32_t c, uint8_t attr, int limit = kMaxWidth);
+  // Copies UTF-8 text from indent into at most maxCells cells (bytes that are not UTF-8
+  // show as U+FFFD); returns the cells used.
+  int moveUtf8(int indent, std::string_view utf8, uint8_t attr, int maxCells = kMaxWidth);
 
  private:
   std::array<Cell, kMaxWidth> cells_{};

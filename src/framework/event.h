@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/geometry.h"
+#include "system/cp437.h"
 
 namespace xot {
 
@@ -140,17 +141,25 @@ constexpr uint16_t kHcDragging = 1;
 class View;
 
 struct MouseData {
-  Point where;            // screen coordinates (views convert with makeLocal)
-  uint8_t buttons = 0;    // kButton* bits held
-  uint8_t eventFlags = 0; // kMe* bits
-  uint8_t shiftState = 0; // kShift* bits held
+  Point where;             // screen coordinates (views convert with makeLocal)
+  uint8_t buttons = 0;     // kButton* bits held
+  uint8_t eventFlags = 0;  // kMe* bits
+  uint8_t shiftState = 0;  // kShift* bits held
 };
 
 struct KeyData {
-  uint16_t keyCode = 0;   // scan code high, character low
-  uint8_t shiftState = 0; // kShift* bits held
+  uint16_t keyCode = 0;    // scan code high, code page 437 character low (0 if it has none)
+  uint8_t shiftState = 0;  // kShift* bits held
+  char32_t codePoint = 0;  // the Unicode character typed, when the terminal said which
   uint8_t charCode() const { return static_cast<uint8_t>(keyCode & 0xFF); }
   uint8_t scanCode() const { return static_cast<uint8_t>(keyCode >> 8); }
+  // The printable character this key types, or 0: the terminal's character, else the code
+  // page 437 character of the low byte.
+  char32_t character() const {
+    if (codePoint != 0) return codePoint;
+    const uint8_t c = charCode();
+    return c < 0x20 || c == 0x7F ? 0 : cp437ToUnicode(c);
+  }
 };
 
 struct MessageData {
@@ -164,7 +173,7 @@ struct Event {
   MouseData mouse;
   KeyData keyDown;
   MessageData message;
-  std::string text;  // kEvPaste: code page 437 text
+  std::string text;  // kEvPaste: UTF-8 text
 };
 
 }  // namespace xot

@@ -7,6 +7,7 @@
 #include "framework/group.h"
 #include "system/input.h"
 #include "system/keys.h"
+#include "system/unicode.h"
 
 namespace xot {
 
@@ -43,7 +44,15 @@ void InputLine::setData(const void* rec) {
 }
 
 void InputLine::setText(const std::string& text) {
-  data_ = text.substr(0, static_cast<size_t>(maxLen_));
+  size_t cut = std::min(text.size(), static_cast<size_t>(maxLen_));
+  // Never keep part of a character.
+  if (cut < text.size()) {
+    size_t start = cut;
+    while (start > 0 && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80) --start;
+    const TextChar c = decodeAt(text, start);
+    if (start < cut && c.valid && start + c.length > cut) cut = start;
+  }
+  data_ = text.substr(0, cut);
   firstPos_ = 0;
   selectAll(true);
 }
@@ -57,12 +66,27 @@ void InputLine::selectAll(bool enable) {
   drawView();
 }
 
+int InputLine::cells(int from, int to) const {
+  return textWidth(
+      std::string_view(data_).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+}
+
+int InputLine::nextPos(int pos) const {
+  return static_cast<int>(nextCharEnd(data_, static_cast<size_t>(pos)));
+}
+
+int InputLine::prevPos(int pos) const {
+  return static_cast<int>(prevCharStart(data_, static_cast<size_t>(pos)));
+}
+
 void InputLine::makeVisible() {
-  int width = std::max(1, size.x - 2);
+  const int width = std::max(1, size.x - 2);
+  const int len = static_cast<int>(data_.size());
   if (curPos_ < firstPos_) firstPos_ = curPos_;
-  if (curPos_ - firstPos_ >= width) firstPos_ = curPos_ - width + 1;
-  firstPos_ = std::clamp(firstPos_, 0, std::max(0, static_cast<int>(data_.size()) - width + 1));
-  if (firstPos_ > curPos_) firstPos_ = curPos_;
+  // The cursor's cell must lie inside the field...
+  while (firstPos_ < curPos_ && cells(firstPos_, curPos_) >= width) firstPos_ = nextPos(firstPos_);
+  // ...and no room is left after the text's end while text is hidden before it.
+  while (firstPos_ > 0 && cells(prevPos(firstPos_), len) < width) firstPos_ = prevPos(firstPos_);
 }
 
 void InputLine::draw() {
@@ -71,23 +95,31 @@ void InputLine::draw() {
   uint8_t arrows = getColor(kArrows) & 0xFF;
   DrawBuffer b;
   b.moveChar(0, ' ', color, size.x);
-  int width = size.x - 2;
-  int len = static_cast<int>(data_.size());
-  for (int i = 0; i < width && firstPos_ + i < len; ++i) {
-    int pos = firstPos_ + i;
-    b.putChar(1 + i, static_cast<uint8_t>(data_[pos]));
-    if (getState(kSfFocused) && pos >= selStart_ && pos < selEnd_) b.putAttribute(1 + i, selColor);
+  const int width = size.x - 2;
+  const int len = static_cast<int>(data_.size());
+  int x = 1;
+  for (int pos = firstPos_; pos < len && x < 1 + width;) {
+    const int next = nextPos(pos);
+    const int w = b.moveUtf8(
+        x,
+        std::string_view(data_).substr(static_cast<size_t>(pos), static_cast<size_t>(next - pos)),
+        0, 1 + width - x);
+    if (getState(kSfFocused) && pos >= selStart_ && pos < selEnd_) {
+      for (int i = x; i < x + w; ++i) b.putAttribute(i, selColor);
+    }
+    x += w;
+    pos = next;
   }
   if (firstPos_ > 0) {
     b.putChar(0, kLeftArrow);
     b.putAttribute(0, arrows);
   }
-  if (len - firstPos_ > width) {
+  if (cells(firstPos_, len) > width) {
     b.putChar(size.x - 1, kRightArrow);
     b.putAttribute(size.x - 1, arrows);
   }
   writeLine(0, 0, size.x, 1, b);
-  setCursor(curPos_ - firstPos_ + 1, 0);
+  setCursor(cells(firstPos_, curPos_) + 1, 0);
 }
 
 void InputLine::setState(uint16_t aState, bool enable) {
@@ -105,15 +137,19 @@ void InputLine::deleteSelection() {
 }
 
 void InputLine::insertText(std::string_view s) {
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) < ' ') continue;  // no control characters in a field
-    if (overwrite() && curPos_ < static_cast<int>(data_.size())) {
-      data_[static_cast<size_t>(curPos_)] = c;
-      ++curPos_;
-    } else if (static_cast<int>(data_.size()) < maxLen_) {
-      data_.insert(static_cast<size_t>(curPos_), 1, c);
-      ++curPos_;
-    }
+  for (size_t i = 0; i < s.size();) {
+    const TextChar c = decodeAt(s, i);
+    const std::string_view bytes = s.substr(i, c.length);
+    i += c.length;
+    // No control characters in a field, and never part of a character.
+    if (c.codePoint < 0x20 || (c.codePoint >= 0x7F && c.codePoint < 0xA0)) continue;
+    const auto at = static_cast<size_t>(curPos_);
+    size_t replaced = 0;
+    if (overwrite() && curPos_ < static_cast<int>(data_.size()) && charWidth(c.codePoint) != 0)
+      replaced = static_cast<size_t>(nextPos(curPos_) - curPos_);
+    if (data_.size() - replaced + bytes.size() > static_cast<size_t>(maxLen_)) continue;
+    data_.replace(at, replaced, bytes);
+    curPos_ += static_cast<int>(bytes.size());
   }
   selStart_ = selEnd_ = curPos_;
 }
@@ -137,11 +173,11 @@ bool InputLine::handleKey(const KeyData& key) {
   if (!extend) anchor = curPos_;
   switch (key.keyCode) {
     case kKeyLeft:
-      if (curPos_ > 0) --curPos_;
+      curPos_ = prevPos(curPos_);
       adjustSelection(anchor, extend);
       return true;
     case kKeyRight:
-      if (curPos_ < len) ++curPos_;
+      curPos_ = nextPos(curPos_);
       adjustSelection(anchor, extend);
       return true;
     case kKeyHome:
@@ -153,11 +189,11 @@ bool InputLine::handleKey(const KeyData& key) {
       adjustSelection(anchor, extend);
       return true;
     case kKeyBack:
-      if (selStart_ == selEnd_ && curPos_ > 0) selStart_ = curPos_ - 1, selEnd_ = curPos_;
+      if (selStart_ == selEnd_ && curPos_ > 0) selStart_ = prevPos(curPos_), selEnd_ = curPos_;
       deleteSelection();
       return true;
     case kKeyDel:
-      if (selStart_ == selEnd_ && curPos_ < len) selStart_ = curPos_, selEnd_ = curPos_ + 1;
+      if (selStart_ == selEnd_ && curPos_ < len) selStart_ = curPos_, selEnd_ = nextPos(curPos_);
       deleteSelection();
       return true;
     case kKeyIns:
@@ -170,16 +206,27 @@ bool InputLine::handleKey(const KeyData& key) {
     default:
       break;
   }
-  uint8_t ch = key.charCode();
-  if (ch < ' ' || ch == 0x7F) return false;
+  const char32_t ch = key.character();
+  if (ch == 0) return false;
   deleteSelection();  // the first key typed replaces a selection
-  insertText(std::string_view(reinterpret_cast<const char*>(&ch), 1));
+  std::string typed;
+  appendUtf8(typed, ch);
+  insertText(typed);
   return true;
 }
 
 int InputLine::mousePos(const Event& event) const {
-  int x = makeLocal(event.mouse.where).x;
-  return std::clamp(firstPos_ + x - 1, 0, static_cast<int>(data_.size()));
+  const int target = makeLocal(event.mouse.where).x - 1;
+  if (target < 0) return prevPos(firstPos_);
+  const int len = static_cast<int>(data_.size());
+  int pos = firstPos_;
+  for (int x = 0; pos < len;) {
+    const int next = nextPos(pos);
+    x += cells(pos, next);
+    if (x > target) break;
+    pos = next;
+  }
+  return pos;
 }
 
 void InputLine::handleEvent(Event& event) {

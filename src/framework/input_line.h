@@ -1,6 +1,7 @@
 #pragma once
-// InputLine: a one-line text field of at most maxLen characters. Its data is the string as
-// a length byte followed by maxLen character bytes (unused ones zero).
+// InputLine: a one-line text field of at most maxLen bytes of UTF-8 text (a character that
+// would not fit whole is refused). Its data is the string as a length byte followed by
+// maxLen bytes (unused ones zero). Positions are byte offsets at character boundaries.
 
 #include <string>
 
@@ -37,6 +38,9 @@ class InputLine : public View {
   void adjustSelection(int anchor, bool extend);
   void makeVisible();
   int mousePos(const Event& event) const;
+  int cells(int from, int to) const;  // screen cells of the text between two positions
+  int nextPos(int pos) const;
+  int prevPos(int pos) const;
 
   std::string data_;
   int maxLen_;

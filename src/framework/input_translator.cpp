@@ -27,6 +27,7 @@ void InputTranslator::translate(const InputEvent& in, int64_t nowMs, std::deque<
       e.what = kEvKeyDown;
       e.keyDown.keyCode = in.keyCode;
       e.keyDown.shiftState = in.shiftState;
+      e.keyDown.codePoint = in.codePoint;
       out.push_back(e);
       return;
     case InputKind::Paste:

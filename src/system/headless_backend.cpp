@@ -1,6 +1,7 @@
 #include "system/headless_backend.h"
 
 #include "system/cp437.h"
+#include "system/renderer.h"
 
 namespace xot {
 
@@ -65,14 +66,18 @@ void HeadlessBackend::pushPaste(std::string text) {
 std::string HeadlessBackend::rowText(int y) const {
   std::string s;
   if (y < 0 || y >= screen_.height()) return s;
-  for (int x = 0; x < screen_.width(); ++x) s += cp437Glyph(screen_.at(x, y).ch);
+  for (int x = 0; x < screen_.width(); ++x) appendCellGlyph(s, screen_.at(x, y));
   return s;
 }
 
 std::string HeadlessBackend::rowBytes(int y) const {
   std::string s;
   if (y < 0 || y >= screen_.height()) return s;
-  for (int x = 0; x < screen_.width(); ++x) s += static_cast<char>(screen_.at(x, y).ch);
+  for (int x = 0; x < screen_.width(); ++x) {
+    const char32_t ch = screen_.at(x, y).ch;
+    if (ch == kWideTail) continue;
+    s += static_cast<char>(cp437FromUnicode(ch).value_or('?'));
+  }
   return s;
 }
 

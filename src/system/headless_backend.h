@@ -47,9 +47,9 @@ class HeadlessBackend : public Backend {
   int invalidateCount() const { return invalidations_; }
   bool suspended() const { return suspended_; }
 
-  // Row y of the last presented screen as UTF-8 text, each cell its code page 437 glyph.
+  // Row y of the last presented screen as UTF-8 text, each cell as the terminal shows it.
   std::string rowText(int y) const;
-  // Row y as code page 437 bytes.
+  // Row y as code page 437 bytes ('?' for a character code page 437 lacks).
   std::string rowBytes(int y) const;
   // Row y's attributes, two hex digits per cell ("1F1F70").
   std::string rowAttributes(int y) const;

@@ -25,8 +25,11 @@ enum class MouseAction : uint8_t { Press, Release, Move, WheelUp, WheelDown };
 
 struct InputEvent {
   InputKind kind = InputKind::None;
-  // Key: 16-bit PC key code, scan code in the high byte and character in the low byte.
+  // Key: 16-bit PC key code, scan code in the high byte and character in the low byte (the
+  // code page 437 byte of a typed character, 0 when code page 437 has none).
   uint16_t keyCode = 0;
+  // Key: the Unicode character typed, 0 for keys that are not characters.
+  char32_t codePoint = 0;
   // Key and mouse: modifiers held (kShift* bits).
   uint8_t shiftState = 0;
   // Mouse: what happened, the buttons held after it (kButton* bits), and the cell (0-based).
@@ -34,7 +37,8 @@ struct InputEvent {
   uint8_t buttons = 0;
   int x = 0;
   int y = 0;
-  // Paste: the pasted text in code page 437, line ends as the terminal sent them.
+  // Paste: the pasted text in UTF-8 (bytes that were not UTF-8 replaced by U+FFFD), line
+  // ends as the terminal sent them.
   std::string text;
 };
 

@@ -14,6 +14,7 @@
 
 #include "system/cp437.h"
 #include "system/keys.h"
+#include "system/unicode.h"
 
 namespace xot {
 namespace {
@@ -233,15 +234,31 @@ InputEvent charKey(uint8_t ch, uint8_t state, const DecodeOptions& options) {
   return keyEvent(static_cast<uint16_t>(scan << 8 | ch), state);
 }
 
+// A typed character beyond ASCII: its code page 437 byte where there is one, and always the
+// character itself. With Ctrl or Alt such a character means nothing.
+InputEvent typedCharacter(char32_t codePoint, uint8_t state) {
+  if (state & (kShiftCtrl | kShiftAlt)) {
+    const auto byte = cp437FromUnicode(codePoint);
+    return byte ? keyEvent(*byte, state) : InputEvent{};
+  }
+  InputEvent e =
+      keyEvent(cp437FromUnicode(codePoint).value_or(0), static_cast<uint8_t>(state & ~kShiftAny));
+  e.codePoint = codePoint;
+  return e;
+}
+
 // A character reported by code point with modifiers (CSI u and xterm's modifyOtherKeys).
 InputEvent codePointKey(int codePoint, uint8_t state, const DecodeOptions& options) {
   if (codePoint == 127) codePoint = options.backspaceSendsCtrlH ? 0x08 : 0x7F;
   if (codePoint < 0 || codePoint > 0x10FFFF) return {};
   const auto byte = cp437FromUnicode(static_cast<char32_t>(codePoint));
-  if (!byte) return {};
+  if (!byte) return typedCharacter(static_cast<char32_t>(codePoint), state);
   // Shift is already in the character itself for printable ones.
   if (*byte >= 0x20 && *byte != 0x7F) state &= static_cast<uint8_t>(~kShiftAny);
-  return charKey(*byte, state, options);
+  InputEvent e = charKey(*byte, state, options);
+  if (*byte >= 0x20 && *byte != 0x7F && !(state & (kShiftCtrl | kShiftAlt)))
+    e.codePoint = static_cast<char32_t>(codePoint);
+  return e;
 }
 
 DecodeResult complete(size_t consumed, InputEvent event = {}) {
@@ -350,9 +367,7 @@ class Decoder {
       r.consumed = 1;
       return r;
     }
-    const auto byte = cp437FromUnicode(c.codePoint);
-    if (!byte) return complete(start + c.length);
-    return complete(start + c.length, keyEvent(*byte, state));
+    return complete(start + c.length, typedCharacter(c.codePoint, state));
   }
 
   DecodeResult escape() {
@@ -524,7 +539,7 @@ class Decoder {
     }
     InputEvent e;
     e.kind = InputKind::Paste;
-    e.text = utf8ToCp437(body.substr(0, length));
+    e.text = toValidUtf8(body.substr(0, length));
     DecodeResult r = complete(consumed, std::move(e));
     r.rest = rest;
     return r;

@@ -6,6 +6,8 @@
 
 #include "system/renderer.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "system/cp437.h"
+#include "system/unicode.h"
 
 namespace xot {
 namespace {
@@ -111,6 +114,42 @@ constexpr int kMaxBridge = 8;
 
 }  // namespace
 
+void appendCellGlyph(std::string& out, const Cell& cell, bool linuxConsole) {
+  const char32_t ch = cell.ch;
+  if (ch == kWideTail) return;
+  if (linuxConsole) {
+    // The glyphs of code page 437 that its fonts lack become the nearest ones they have.
+    const auto byte = cp437FromUnicode(ch);
+    if (byte && (ch < 0x20 || ch == 0x7F || cp437ToUnicode(*byte) == ch)) {
+      out += consoleGlyph(*byte);
+      for (const char16_t mark : cell.marks) {
+        if (mark != 0 && isCombiningMark(mark)) appendUtf8(out, mark);
+      }
+      return;
+    }
+  }
+  if (ch < 0x20 || ch == 0x7F) {
+    out += cp437Glyph(static_cast<uint8_t>(ch));
+  } else if (ch < 0x80) {
+    out.push_back(static_cast<char>(ch));
+  } else if (ch < 0xA0 || ch > 0x10FFFF) {
+    appendUtf8(out, kReplacementChar);
+  } else {
+    const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(ch));
+    if (category == UTF8PROC_CATEGORY_CS || category == UTF8PROC_CATEGORY_CN) {
+      appendUtf8(out, kReplacementChar);
+    } else if (charWidth(ch) == 0) {
+      out.push_back(' ');  // a mark or an invisible character with nothing to stand on
+      if (isCombiningMark(ch)) appendUtf8(out, ch);
+    } else {
+      appendUtf8(out, ch);
+    }
+  }
+  for (const char16_t mark : cell.marks) {
+    if (mark != 0 && isCombiningMark(mark)) appendUtf8(out, mark);
+  }
+}
+
 std::string cursorMove(int fromX, int fromY, int toX, int toY) {
   if (fromX == toX && fromY == toY && fromX >= 0) return {};
   std::string best = "\x1b[";
@@ -130,7 +169,7 @@ void Renderer::invalidate() {
 }
 
 bool Renderer::isBlank(const Cell& c) const {
-  return glyph(c.ch) == " ";
+  return (c.ch == ' ' || c.ch == 0) && !c.hasMarks();
 }
 
 bool Renderer::looksSame(const Cell& shown, const Cell& wanted) const {
@@ -145,8 +184,11 @@ bool Renderer::fitsPen(const Cell& c) const {
   return mode_ == ColorMode::Color && isBlank(c) && background(c.attr) == background(pen_);
 }
 
-std::string Renderer::render(const ScreenBuffer& screen, const CursorState& cursor) {
+std::string Renderer::render(const ScreenBuffer& frame, const CursorState& cursor) {
   out_.clear();
+  mended_ = frame;
+  mended_.mendWide();
+  const ScreenBuffer& screen = mended_;
   if (!known_ || shown_.width() != screen.width() || shown_.height() != screen.height()) {
     clearScreen(screen);
   } else if (mode_ == ColorMode::Color) {
@@ -240,10 +282,13 @@ uint64_t Renderer::rowHash(const ScreenBuffer& s, int y) const {
   uint64_t h = 1469598103934665603ull;
   for (int x = 0; x < s.width(); ++x) {
     const Cell& c = s.at(x, y);
-    const uint64_t v = mode_ == ColorMode::Color && isBlank(c)
-                           ? 0x100000000ull | static_cast<uint64_t>(background(c.attr))
-                           : static_cast<uint64_t>(c.ch) << 8 | c.attr;
-    h = (h ^ v) * 1099511628211ull;
+    if (mode_ == ColorMode::Color && isBlank(c)) {
+      h = (h ^ (0x100000000ull | static_cast<uint64_t>(background(c.attr)))) * 1099511628211ull;
+      continue;
+    }
+    h = (h ^ (static_cast<uint64_t>(c.ch) << 8 | c.attr)) * 1099511628211ull;
+    if (c.hasMarks())
+      h = (h ^ (static_cast<uint64_t>(c.marks[0]) << 16 | c.marks[1])) * 1099511628211ull;
   }
   return h;
 }
@@ -394,10 +439,15 @@ void Renderer::renderRow(const ScreenBuffer& screen, int y) {
       continue;
     }
     const Cell& cell = screen.at(x, y);
-    if (mode_ != ColorMode::Color || !isBlank(cell)) {
-      put(screen, x, y);
+    if (cell.ch == kWideTail) {
+      // Only the tail's colour changed: the whole character goes again.
+      x = x - 1 + put(screen, x - 1, y);
       saveAtTarget(screen);
-      ++x;
+      continue;
+    }
+    if (mode_ != ColorMode::Color || !isBlank(cell)) {
+      x += put(screen, x, y);
+      saveAtTarget(screen);
       continue;
     }
     // A run of blanks of one background: spaces, or an erase where that is shorter.
@@ -434,13 +484,15 @@ void Renderer::renderRow(const ScreenBuffer& screen, int y) {
 
 // Sends one cell: a move (or a rewrite of the few unchanged cells before it), its
 // attribute, its glyph.
-void Renderer::put(const ScreenBuffer& screen, int x, int y) {
+int Renderer::put(const ScreenBuffer& screen, int x, int y) {
   const Cell& cell = screen.at(x, y);
   reach(screen, x, y);
   setAttribute(cell.attr);
-  out_ += glyph(cell.ch);
+  appendCellGlyph(out_, cell, linuxConsole_);
+  const int cells = x + 1 < screen.width() && screen.at(x + 1, y).ch == kWideTail ? 2 : 1;
   // After the last column the terminal waits to wrap; the column is then unknown.
-  cursorX_ = x + 1 < screen.width() ? x + 1 : -1;
+  cursorX_ = x + cells < screen.width() ? x + cells : -1;
+  return cells;
 }
 
 // Puts the cursor at (x, y): by rewriting the unchanged cells between it and the target
@@ -448,24 +500,21 @@ void Renderer::put(const ScreenBuffer& screen, int x, int y) {
 void Renderer::reach(const ScreenBuffer& screen, int x, int y) {
   if (cursorY_ == y && cursorX_ >= 0 && cursorX_ < x && x - cursorX_ <= kMaxBridge) {
     const std::string move = cursorMove(cursorX_, cursorY_, x, y);
-    size_t bytes = 0;
-    bool fits = true;
-    for (int i = cursorX_; i < x && fits && bytes < move.size(); ++i) {
+    std::string bridge;
+    // A bridge cannot start inside a wide character.
+    bool fits = screen.at(cursorX_, y).ch != kWideTail;
+    for (int i = cursorX_; i < x && fits && bridge.size() < move.size(); ++i) {
       const Cell& c = screen.at(i, y);
       fits = fitsPen(c);
-      bytes += glyph(c.ch).size();
+      appendCellGlyph(bridge, c, linuxConsole_);
     }
-    if (fits && bytes < move.size()) {
-      for (int i = cursorX_; i < x; ++i) out_ += glyph(screen.at(i, y).ch);
+    if (fits && bridge.size() < move.size()) {
+      out_ += bridge;
       cursorX_ = x;
       return;
     }
   }
   moveTo(x, y);
-}
-
-std::string_view Renderer::glyph(uint8_t ch) const {
-  return linuxConsole_ ? consoleGlyph(ch) : cp437Glyph(ch);
 }
 
 void Renderer::moveTo(int x, int y) {

@@ -25,6 +25,13 @@ enum class ColorMode : uint8_t {
 // picture whatever its foreground, so only its background is compared and set. Every cell
 // goes out as its code page 437 glyph, so no control byte from the buffer ever reaches the
 // terminal, and no cell is sent twice in one frame.
+// Appends what a cell shows, in UTF-8: the character (control codes as their code page 437
+// glyphs, C1 codes, surrogates and unassigned code points as U+FFFD, a lone combining mark
+// on a blank) and its combining marks. The tail cell of a wide character adds nothing.
+// On the Linux console (linuxConsole) the code page 437 glyphs its fonts lack are replaced
+// by the nearest ones they have (consoleGlyph).
+void appendCellGlyph(std::string& out, const Cell& cell, bool linuxConsole = false);
+
 class Renderer {
  public:
   explicit Renderer(ColorMode mode = ColorMode::Color) : mode_(mode) {}
@@ -54,7 +61,8 @@ class Renderer {
   bool isBlank(const Cell& c) const;
   // Whether the cell can be sent without changing the pen.
   bool fitsPen(const Cell& c) const;
-  void put(const ScreenBuffer& screen, int x, int y);
+  // Sends the character at (x, y); returns the cells it covered (2 for a wide one).
+  int put(const ScreenBuffer& screen, int x, int y);
   bool changesFrom(const ScreenBuffer& screen, int x, int y) const;
   void saveCursor();
   void saveAtTarget(const ScreenBuffer& screen);
@@ -67,12 +75,11 @@ class Renderer {
   void setMonochrome(uint8_t attr);
   void showCursor(bool visible);
 
-  std::string_view glyph(uint8_t ch) const;
-
   ColorMode mode_;
   bool linuxConsole_ = false;
   ScreenBuffer shown_;
-  bool known_ = false;  // shown_ is what the terminal has
+  ScreenBuffer mended_;  // the frame being sent, its cut wide characters made blank
+  bool known_ = false;   // shown_ is what the terminal has
   std::string out_;
   // What the terminal is set to; -1 for unknown.
   int pen_ = -1;

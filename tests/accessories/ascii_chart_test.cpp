@@ -11,6 +11,7 @@
 #include "accessories/stream_check.h"
 #include "framework/object_stream.h"
 #include "framework/test_screen.h"
+#include "system/cp437.h"
 #include "system/keys.h"
 
 namespace xot {
@@ -70,7 +71,8 @@ TEST_F(AsciiChartTest, GridShowsEveryCodeAsItself) {
   root.redraw();
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 32; ++x) {
-      ASSERT_EQ(root.screen.at(1 + x, 1 + y).ch, y * 32 + x) << x << "," << y;
+      ASSERT_EQ(root.screen.at(1 + x, 1 + y).ch, cp437ToUnicode(static_cast<uint8_t>(y * 32 + x)))
+          << x << "," << y;
       ASSERT_EQ(root.attr(1 + x, 1 + y), kChartColor);
     }
   }
@@ -99,11 +101,11 @@ TEST_F(AsciiChartTest, KeysMoveTheSelectionWithoutWrapping) {
     uint16_t key;
     Point to;
   } cases[] = {
-      {{5, 3}, kKeyHome, {0, 0}},  {{5, 3}, kKeyEnd, {31, 7}},    {{5, 0}, kKeyUp, {5, 0}},
-      {{5, 3}, kKeyUp, {5, 2}},    {{5, 7}, kKeyDown, {5, 7}},    {{5, 3}, kKeyDown, {5, 4}},
-      {{0, 3}, kKeyLeft, {0, 3}},  {{5, 3}, kKeyLeft, {4, 3}},    {{31, 3}, kKeyRight, {31, 3}},
-      {{5, 3}, kKeyRight, {6, 3}}, {{5, 3}, 'A', {1, 2}},         {{5, 3}, 200, {8, 6}},
-      {{5, 3}, 0x3B00, {0, 0}},    {{5, 3}, kKeyEnter, {13, 0}},  {{0, 0}, ' ', {0, 1}},
+      {{5, 3}, kKeyHome, {0, 0}},  {{5, 3}, kKeyEnd, {31, 7}},   {{5, 0}, kKeyUp, {5, 0}},
+      {{5, 3}, kKeyUp, {5, 2}},    {{5, 7}, kKeyDown, {5, 7}},   {{5, 3}, kKeyDown, {5, 4}},
+      {{0, 3}, kKeyLeft, {0, 3}},  {{5, 3}, kKeyLeft, {4, 3}},   {{31, 3}, kKeyRight, {31, 3}},
+      {{5, 3}, kKeyRight, {6, 3}}, {{5, 3}, 'A', {1, 2}},        {{5, 3}, 200, {8, 6}},
+      {{5, 3}, 0x3B00, {0, 0}},    {{5, 3}, kKeyEnter, {13, 0}}, {{0, 0}, ' ', {0, 1}},
   };
   for (const auto& c : cases) {
     grid->setCursor(c.from.x, c.from.y);

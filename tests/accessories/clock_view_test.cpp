@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/group.h"
+#include "system/cp437.h"
 #include "system/host.h"
 
 namespace xot {
@@ -19,7 +20,8 @@ class Root : public Group {
   Palette getPalette() const override { return palette; }
   std::string row() const {
     std::string s;
-    for (int x = 0; x < screen.width(); ++x) s += static_cast<char>(screen.at(x, 0).ch);
+    for (int x = 0; x < screen.width(); ++x)
+      s += static_cast<char>(cp437FromUnicode(screen.at(x, 0).ch).value_or('?'));
     return s;
   }
   ScreenBuffer screen;
@@ -77,10 +79,14 @@ TEST_F(ClockViewTest, RedrawsExactlyWhenTheSecondsChange) {
   } steps[] = {
       {10, 0, 0, "10:00:00 "},  // the first update draws even at second 0
       {10, 0, 0, "#########"},  // same second: nothing drawn
-      {10, 0, 1, "10:00:01 "},   {10, 0, 7, "10:00:07 "},  // seconds skipped: shown at once
-      {10, 59, 59, "10:59:59 "}, {11, 0, 0, "11:00:00 "},  // 59 -> 0 wraps as an unsigned
-                                                           // difference
-      {23, 59, 59, "23:59:59 "}, {0, 0, 0, "00:00:00 "},  {0, 0, 0, "#########"},
+      {10, 0, 1, "10:00:01 "},
+      {10, 0, 7, "10:00:07 "},  // seconds skipped: shown at once
+      {10, 59, 59, "10:59:59 "},
+      {11, 0, 0, "11:00:00 "},  // 59 -> 0 wraps as an unsigned
+                                // difference
+      {23, 59, 59, "23:59:59 "},
+      {0, 0, 0, "00:00:00 "},
+      {0, 0, 0, "#########"},
   };
   for (const Step& step : steps) {
     at(step.h, step.m, step.s);

@@ -61,7 +61,7 @@ TEST_F(EditorWindowTest, IndicatorShowsPositionAndModifiedMarkInTheFrame) {
   // Desktop row 0 is screen row 1: the bottom frame row is screen row 12.
   EXPECT_EQ(root.text(12, 2, 14), "═════ 1:1 ════");
   w->editorView->insertText("ab\rc", false);
-  EXPECT_EQ(root.text(12, 2, 14), "\x0f════ 2:2 ════");
+  EXPECT_EQ(root.text(12, 2, 14), "☼════ 2:2 ════");
 }
 
 TEST_F(EditorWindowTest, Title) {

@@ -175,6 +175,39 @@ TEST_F(ControlTest, InputLineScrollsWithArrowsAndTakesPastes) {
   View::destroy(line);
 }
 
+// Any character typed goes in as UTF-8; the cursor, Backspace and Delete step over whole
+// characters, wide ones take two cells, and the length limit never cuts a character.
+TEST_F(ControlTest, InputLineHoldsUtf8) {
+  auto* line = new InputLine(Rect(0, 0, 8, 1), 8);
+  root.insert(line);
+  line->select();
+  for (char32_t c : {U'a', U'\u00E9', U'\u65E5', U'b'}) {
+    Event key = keyEvent(0);
+    key.keyDown.codePoint = c;
+    line->handleEvent(key);
+  }
+  EXPECT_EQ(line->text(), "a\u00E9\u65E5b");
+  EXPECT_EQ(root.text(0, 0, 8), " a\u00E9\u65E5b  ");
+  EXPECT_EQ(line->cursorPos(), 7);
+  Event left = keyEvent(kKeyLeft);
+  line->handleEvent(left);
+  EXPECT_EQ(line->cursorPos(), 6);
+  Event back = keyEvent(kKeyBack);
+  line->handleEvent(back);
+  EXPECT_EQ(line->text(), "a\u00E9b");
+  EXPECT_EQ(line->cursorPos(), 3);
+  Event del = keyEvent(kKeyDel);
+  line->handleEvent(del);
+  EXPECT_EQ(line->text(), "a\u00E9");
+  // Three bytes so far: the wide character and one e fit in the 8, a second e does not.
+  Event paste;
+  paste.what = kEvPaste;
+  paste.text = "\u65E5\u00E9\u00E9";
+  line->handleEvent(paste);
+  EXPECT_EQ(line->text(), "a\u00E9\u65E5\u00E9");
+  View::destroy(line);
+}
+
 TEST_F(ControlTest, InputLineSelectsAllWhenFocused) {
   FindDialog f(root);
   f.input->setText("find me");

@@ -1,19 +1,24 @@
+#include "framework/draw_buffer.h"
+
 #include <gtest/gtest.h>
 
-#include "framework/draw_buffer.h"
+#include "system/cp437.h"
+#include "system/unicode.h"
 
 namespace xot {
 namespace {
 
 std::string chars(const DrawBuffer& b, int from, int n) {
   std::string s;
-  for (int i = from; i < from + n; ++i) s += static_cast<char>(b[i].ch);
+  for (int i = from; i < from + n; ++i)
+    s += static_cast<char>(cp437FromUnicode(b[i].ch).value_or('?'));
   return s;
 }
 
 std::string attrs(const DrawBuffer& b, int from, int n) {
   std::string s;
-  for (int i = from; i < from + n; ++i) s += b[i].attr == 0x1F ? 'H' : b[i].attr == 0x17 ? 'n' : '?';
+  for (int i = from; i < from + n; ++i)
+    s += b[i].attr == 0x1F ? 'H' : b[i].attr == 0x17 ? 'n' : '?';
   return s;
 }
 
@@ -47,6 +52,45 @@ TEST(DrawBuffer, MovesKeepOrReplaceAttributesAndClipAtTheEnd) {
   EXPECT_EQ(b.moveChar(-1, 'x', 0x17, 3), 0);
   EXPECT_EQ(b.moveCStr(DrawBuffer::kMaxWidth - 1, "~ab~", 0x1F17), 1);
   EXPECT_EQ(cstrLen("~F~ile ~x~"), 6);
+}
+
+}  // namespace
+}  // namespace xot
+
+namespace xot {
+namespace {
+
+TEST(DrawBuffer, Utf8TextTakesCellsByCharacterWidth) {
+  DrawBuffer b;
+  b.moveChar(0, ' ', 0x07, 12);
+  // a, e with a combining acute, a wide character, a byte that is not UTF-8.
+  EXPECT_EQ(b.moveUtf8(1, "ae\xcc\x81\xe6\x97\xa5\xff", 0x1F), 5);
+  EXPECT_EQ(b[1].ch, U'a');
+  EXPECT_EQ(b[2].ch, U'e');
+  EXPECT_EQ(b[2].marks[0], u'\u0301');
+  EXPECT_EQ(b[3].ch, U'\u65E5');
+  EXPECT_EQ(b[4].ch, kWideTail);
+  EXPECT_EQ(b[4].attr, 0x1F);
+  EXPECT_EQ(b[5].ch, kReplacementChar);
+  // A wide character that would pass the limit takes one blank; a mark at the start of a
+  // text stands on a blank of its own.
+  EXPECT_EQ(b.moveUtf8(0, "x\xe6\x97\xa5", 0x07, 2), 2);
+  EXPECT_EQ(b[1].ch, U' ');
+  EXPECT_EQ(b.moveUtf8(6, "\xcc\x81", 0x07), 1);
+  EXPECT_EQ(b[6].ch, U' ');
+  EXPECT_EQ(b[6].marks[0], u'\u0301');
+  EXPECT_EQ(b[5].marks[0], 0) << "not joined to the cell before the text";
+}
+
+TEST(DrawBuffer, CodePage437BytesAreStoredAsTheirGlyphs) {
+  DrawBuffer b;
+  b.moveStr(0,
+            "\xc9\x01"
+            "A",
+            0x07);
+  EXPECT_EQ(b[0].ch, U'\u2554');
+  EXPECT_EQ(b[1].ch, U'\u263A');
+  EXPECT_EQ(b[2].ch, U'A');
 }
 
 }  // namespace

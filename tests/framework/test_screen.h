@@ -7,6 +7,8 @@
 #include <string>
 
 #include "framework/group.h"
+#include "system/cp437.h"
+#include "system/renderer.h"
 
 namespace xot::test {
 
@@ -32,43 +34,27 @@ class TestRoot : public Group {
   void putEvent(const Event& event) override { queue.push_front(event); }
   bool eventAvail() override { return !queue.empty(); }
 
+  // The row as code page 437 bytes ('?' for a character code page 437 lacks; the tail of a
+  // wide character adds nothing).
   std::string row(int y) const {
     std::string s;
-    for (int x = 0; x < screen.width(); ++x) s += static_cast<char>(screen.at(x, y).ch);
+    for (int x = 0; x < screen.width(); ++x) {
+      const char32_t c = screen.at(x, y).ch;
+      if (c != kWideTail) s += static_cast<char>(cp437FromUnicode(c).value_or('?'));
+    }
     return s;
   }
-  // The row as UTF-8, code page 437 box and arrow characters shown as themselves.
+  // The row as UTF-8, each cell as the terminal shows it.
   std::string text(int y, int x0 = 0, int n = -1) const {
     std::string s;
     int end = n < 0 ? screen.width() : std::min(screen.width(), x0 + n);
-    for (int x = x0; x < end; ++x) s += glyph(screen.at(x, y).ch);
+    for (int x = x0; x < end; ++x) appendCellGlyph(s, screen.at(x, y));
     return s;
   }
-  static std::string glyph(uint8_t c) {
-    switch (c) {
-      case 0xC9: return "╔";
-      case 0xBB: return "╗";
-      case 0xC8: return "╚";
-      case 0xBC: return "╝";
-      case 0xCD: return "═";
-      case 0xBA: return "║";
-      case 0xDA: return "┌";
-      case 0xBF: return "┐";
-      case 0xC0: return "└";
-      case 0xD9: return "┘";
-      case 0xC4: return "─";
-      case 0xB3: return "│";
-      case 0xFE: return "■";
-      case 0x18: return "↑";
-      case 0x12: return "↕";
-      case 0x1E: return "▲";
-      case 0x1F: return "▼";
-      case 0x11: return "◄";
-      case 0x10: return "►";
-      case 0xB1: return "▒";
-      case 0xB0: return "░";
-      default: return std::string(1, static_cast<char>(c));
-    }
+  static std::string glyph(char32_t c) {
+    std::string s;
+    appendCellGlyph(s, Cell{c});
+    return s;
   }
   uint8_t attr(int x, int y) const { return screen.at(x, y).attr; }
 

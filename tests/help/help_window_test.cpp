@@ -251,7 +251,8 @@ TEST_F(HelpWindowTest, ControlBytesReachTheCellsAsCharacters) {
   // The screen shows every cell as its code page 437 glyph; the text is not filtered.
   open(kCtxControl);
   insert();
-  EXPECT_EQ(viewRow(0).substr(0, 10), std::string("a\nb\x1b[2J\x07\0c ", 10));
+  EXPECT_EQ(viewRow(0).substr(0, 10), std::string("a\nb\x1b[2J\x07 c", 10))
+      << "0 has the blank glyph";
 }
 
 TEST_F(HelpWindowTest, TopicNotInTheFileShowsNoHelp) {

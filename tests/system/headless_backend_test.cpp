@@ -43,7 +43,7 @@ TEST(HeadlessBackend, RowsAsGlyphsBytesAndAttributes) {
   ScreenBuffer screen(3, 1);
   screen.at(0, 0) = Cell{0x01, 0x1F};
   screen.at(1, 0) = Cell{'a', 0x70};
-  screen.at(2, 0) = Cell{0xCD, 0x07};
+  screen.at(2, 0) = Cell{U'\u2550', 0x07};
   backend.present(screen, CursorState{1, 0, true, CursorShape::Block});
   EXPECT_EQ(backend.rowText(0), "\u263Aa\u2550");
   EXPECT_EQ(backend.rowBytes(0),

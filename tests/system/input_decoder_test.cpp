@@ -249,7 +249,6 @@ TEST(InputDecoder, IgnoredSequencesAreConsumed) {
       "\x1b[<128;1;1M",  // extra mouse buttons
       "\x1b[<66;1;1M",   // horizontal wheel
       "\x1b[2 q",        // intermediate byte
-      "\xe2\x82\xac",    // euro sign: not in code page 437
   };
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(testing::PrintToString(bytes));
@@ -272,12 +271,13 @@ TEST(InputDecoder, ControlByteInsideSequenceEndsIt) {
   EXPECT_EQ(r.event.kind, InputKind::None);
 }
 
-TEST(InputDecoder, PasteIsConvertedToCodePage437) {
-  const DecodeResult r =
-      decodeChecked("\x1b[200~a\tb\r\n\xc3\xa9\xe2\x82\xac\xe2\x94\x82\x1b[A\x1b[201~");
+TEST(InputDecoder, PasteIsKeptAsUtf8WithBadBytesReplaced) {
+  const DecodeResult r = decodeChecked(
+      "\x1b[200~a\tb\r\n\xc3\xa9\xe2\x82\xac\xe2\x94\x82\xf0\x9f\x98\x80\xff\x1b[A\x1b[201~");
   ASSERT_EQ(r.event.kind, InputKind::Paste);
-  // The euro sign has no byte and is dropped; an arrow key inside a paste is just text.
-  EXPECT_EQ(r.event.text, "a\tb\r\n\x82\xb3\x1b[A");
+  // An arrow key inside a paste is just text; a byte that is not UTF-8 becomes U+FFFD.
+  EXPECT_EQ(r.event.text,
+            "a\tb\r\n\xc3\xa9\xe2\x82\xac\xe2\x94\x82\xf0\x9f\x98\x80\xef\xbf\xbd\x1b[A");
   EXPECT_EQ(decodeInput("\x1b[200~abc", true).status, DecodeStatus::Partial);
 }
 
@@ -295,7 +295,7 @@ TEST(InputDecoder, PasteWithoutEndEndsAfterSilence) {
       {"text", "\x1b[200~abc\r\n", "abc\r\n"},
       {"keys sent meanwhile are text", "\x1b[200~ab\x1b[A\x1bx", "ab\x1b[A\x1bx"},
       {"start of an end marker dropped", "\x1b[200~abc\x1b[201", "abc"},
-      {"utf8", "\x1b[200~\xc3\xa9", "\x82"},
+      {"utf8", "\x1b[200~\xc3\xa9", "\xc3\xa9"},
   };
   for (const UnendedPasteCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -354,6 +354,28 @@ TEST(InputDecoder, OverlongSequenceIsDroppedWhole) {
   const PasteSkip skip = skipSequenceRest("12;\x1b[A");
   EXPECT_TRUE(skip.finished);
   EXPECT_EQ(skip.consumed, 3u);
+}
+
+// Every typed character arrives as itself; those that code page 437 has also carry its byte.
+TEST(InputDecoder, TypedCharactersCarryTheirCodePoints) {
+  struct Case {
+    const char* bytes;
+    char32_t codePoint;
+    uint16_t keyCode;
+  };
+  for (const Case c :
+       {Case{"\xc3\xa9", U'\u00E9', 0x0082}, Case{"\xe2\x82\xac", U'\u20AC', 0},
+        Case{"\xe6\x97\xa5", U'\u65E5', 0}, Case{"\xf0\x9f\x98\x80", U'\U0001F600', 0},
+        Case{"\xcc\x81", U'\u0301', 0}, Case{"\x1b[8364u", U'\u20AC', 0}}) {
+    SCOPED_TRACE(c.bytes);
+    const DecodeResult r = decodeChecked(c.bytes);
+    ASSERT_EQ(r.event.kind, InputKind::Key);
+    EXPECT_EQ(r.event.codePoint, c.codePoint);
+    EXPECT_EQ(r.event.keyCode, c.keyCode);
+    EXPECT_EQ(r.event.shiftState, 0);
+  }
+  // With Alt a character that has no code page 437 byte means nothing.
+  EXPECT_EQ(decodeChecked("\x1b\xe6\x97\xa5").event.kind, InputKind::None);
 }
 
 TEST(InputDecoder, OversizedPasteIsCutAndTheRestSkipped) {

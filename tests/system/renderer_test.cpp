@@ -27,6 +27,30 @@ class RendererTest : public testing::Test {
   CursorState hidden;
 };
 
+// Characters go out as themselves in UTF-8; a wide one covers its cell and the next, a
+// combining mark goes with its base, and a wide character that was cut shows as a blank.
+TEST_F(RendererTest, UnicodeCharactersWideOnesAndMarks) {
+  screen.at(0, 0) = Cell{U'\u65E5'};
+  screen.at(1, 0) = Cell{kWideTail};
+  Cell e{'e'};
+  e.addMark(U'\u0301');
+  screen.at(2, 0) = e;
+  screen.at(3, 0) = Cell{U'\u00E9'};
+  EXPECT_EQ(renderer.render(screen, hidden), "\x1b[H\u65E5e\u0301\u00E9");
+  // Only the tail's colour changed: the whole character is sent again.
+  screen.at(1, 0).attr = 0x1F;
+  EXPECT_EQ(renderer.render(screen, hidden), "\r\u65E5");
+  // In the last column, or without its tail, a wide character is a blank.
+  screen.at(3, 1) = Cell{U'\u672C'};
+  screen.at(0, 1) = Cell{kWideTail};
+  EXPECT_EQ(renderer.render(screen, hidden), "");
+  // A narrow character over the first half: the terminal erases the whole wide one, and
+  // the second half is sent as what it now is.
+  screen.at(0, 0) = Cell{'a'};
+  screen.at(1, 0) = Cell{'b'};
+  EXPECT_EQ(renderer.render(screen, hidden), "\rab");
+}
+
 TEST_F(RendererTest, NothingChangedSendsNothing) {
   EXPECT_EQ(renderer.render(screen, hidden), "");
 }
@@ -86,8 +110,9 @@ TEST_F(RendererTest, ControlCharactersAreSentAsGlyphs) {
   put(2, 0, '\x00');
   put(3, 0, '\x7f');
   put(0, 1, '\x0a');
-  put(1, 1, '\xcd');
-  EXPECT_EQ(renderer.render(screen, hidden), "\x1b[H\u263A\u2190 \u2302\n\r\u25D9\u2550");
+  screen.at(1, 1) = Cell{0x9B};    // CSI of the C1 set
+  screen.at(2, 1) = Cell{0xD800};  // a surrogate
+  EXPECT_EQ(renderer.render(screen, hidden), "\x1b[H\u263A\u2190 \u2302\n\r\u25D9\uFFFD\uFFFD");
 }
 
 TEST_F(RendererTest, NewSizeOrInvalidateRedrawsEverything) {

@@ -14,6 +14,7 @@
 
 #include "system/cp437.h"
 #include "system/renderer.h"
+#include "system/unicode.h"
 
 namespace xot {
 namespace {
@@ -66,10 +67,15 @@ class Emulator {
   }
   // The most times one cell was sent in a frame. Rows that a scroll uncovered were erased
   // by the terminal before they were sent: that erasure is not counted.
-  int maxTouches() const {
+  // A wide character that the frame replaces is erased whole by the terminal when its first
+  // cell is written: that erasure of its second cell is not counted either.
+  int maxTouches(const ScreenBuffer* before = nullptr) const {
     int most = 0;
-    for (size_t i = 0; i < touches_.size(); ++i)
-      most = std::max(most, touches_[i] - (uncovered_[i / width_] ? 1 : 0));
+    for (size_t i = 0; i < touches_.size(); ++i) {
+      const int x = static_cast<int>(i % width_), y = static_cast<int>(i / width_);
+      const bool wasWide = before && before->contains(x, y) && before->at(x, y).ch == kWideTail;
+      most = std::max(most, touches_[i] - (uncovered_[i / width_] ? 1 : 0) - (wasWide ? 1 : 0));
+    }
     return most;
   }
 
@@ -78,8 +84,13 @@ class Emulator {
     vterm_screen_get_cell(screen_, VTermPos{y, x}, &c);
     return c;
   }
+  // The cell's character and its combining marks; "" for the second cell of a wide one.
   std::string text(const VTermScreenCell& c) const {
-    return c.chars[0] == 0 ? std::string(" ") : utf8Of(c.chars[0]);
+    if (c.chars[0] == static_cast<uint32_t>(-1)) return "";
+    if (c.chars[0] == 0) return " ";
+    std::string s;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) s += utf8Of(c.chars[i]);
+    return s;
   }
   // A colour as red-green-blue, whether the emulator keeps it indexed or not.
   uint32_t rgb(VTermColor c) const {
@@ -109,10 +120,13 @@ class Emulator {
     }
     return 1;
   }
-  // A scroll: the rows of src not covered by dest are uncovered and erased.
+  // A scroll: the rows of the scrolled band (source and destination together) not covered
+  // by dest are uncovered and erased.
   static int onMove(VTermRect dest, VTermRect src, void* user) {
     auto* self = static_cast<Emulator*>(user);
-    for (int y = src.start_row; y < src.end_row; ++y) {
+    const int first = std::min(src.start_row, dest.start_row);
+    const int last = std::max(src.end_row, dest.end_row);
+    for (int y = first; y < last; ++y) {
       const bool covered = y >= dest.start_row && y < dest.end_row;
       if (!covered && y < self->height_) self->uncovered_[y] = true;
     }
@@ -146,15 +160,33 @@ class FrameMaker {
                                            0x0F, 0x71, 0x01, 0x09, 0x78, 0xF0, 0x9C};
     return below(8) == 0 ? static_cast<uint8_t>(below(256)) : kPalette[below(sizeof kPalette)];
   }
-  uint8_t character() {
-    switch (below(4)) {
+  // A cell as views fill them: code page 437 glyphs, letters, now and then a wide
+  // character (whose tail the caller may or may not write) or a letter with marks.
+  Cell character(uint8_t a) {
+    switch (below(6)) {
       case 0:
-        return ' ';
-      case 1:
-        return static_cast<uint8_t>(below(256));  // control codes, box drawing, blanks
+        return Cell{' ', a};
+      case 1:  // control codes, box drawing, blanks
+        return Cell{cp437ToUnicode(static_cast<uint8_t>(below(256))), a};
+      case 2: {
+        static constexpr char32_t kWide[] = {U'\u65E5', U'\u672C', U'\uD55C', U'\uFF21'};
+        return Cell{kWide[below(4)], a};
+      }
+      case 3: {
+        Cell c{static_cast<char32_t>('a' + below(26)), a};
+        if (below(2)) c.addMark(U'\u0301');
+        if (below(3) == 0) c.addMark(U'\u0323');
+        return c;
+      }
       default:
-        return static_cast<uint8_t>('a' + below(26));
+        return Cell{static_cast<char32_t>('a' + below(26)), a};
     }
+  }
+  // Puts a cell; a wide character gets its tail when there is room (and not always).
+  void put(ScreenBuffer& s, int x, int y, const Cell& c) {
+    s.at(x, y) = c;
+    if (charWidth(c.ch) == 2 && x + 1 < s.width() && below(8) != 0)
+      s.at(x + 1, y) = Cell{kWideTail, c.attr};
   }
 
   void change(ScreenBuffer& s, CursorState& cursor) {
@@ -165,7 +197,7 @@ class FrameMaker {
         case 0: {  // a box of one colour, blank or filled
           const int x0 = below(w), y0 = below(h), x1 = x0 + below(w - x0) + 1,
                     y1 = y0 + below(h - y0) + 1;
-          const Cell c{below(2) ? uint8_t{' '} : character(), attr()};
+          const Cell c = below(2) ? Cell{' ', attr()} : character(attr());
           for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) s.at(x, y) = c;
           break;
@@ -173,7 +205,11 @@ class FrameMaker {
         case 1: {  // a run of text
           const int y = below(h), x0 = below(w), n = below(w - x0) + 1;
           const uint8_t a = attr();
-          for (int x = x0; x < x0 + n; ++x) s.at(x, y) = Cell{character(), a};
+          for (int x = x0; x < x0 + n; ++x) {
+            const Cell c = character(a);
+            put(s, x, y, c);
+            if (charWidth(c.ch) == 2) ++x;
+          }
           break;
         }
         case 2: {  // rows shifted up or down inside a band, as scrolled text
@@ -189,13 +225,13 @@ class FrameMaker {
         }
         case 3: {  // a typed character: at the cursor, the cursor one on, a far indicator
           if (!s.contains(cursor.x, cursor.y)) break;
-          s.at(cursor.x, cursor.y) = Cell{character(), s.at(cursor.x, cursor.y).attr};
+          put(s, cursor.x, cursor.y, character(s.at(cursor.x, cursor.y).attr));
           if (cursor.x + 1 < w) ++cursor.x;
           s.at(below(w), h - 1) = Cell{static_cast<uint8_t>('0' + below(10)), 0x1F};
           break;
         }
         case 4: {  // single cells anywhere
-          for (int i = below(6); i >= 0; --i) s.at(below(w), below(h)) = Cell{character(), attr()};
+          for (int i = below(6); i >= 0; --i) put(s, below(w), below(h), character(attr()));
           break;
         }
         default: {  // the cursor goes elsewhere, or hides
@@ -219,13 +255,23 @@ struct Mismatch {
 };
 
 // The first cell where the emulator differs from the frame.
-Mismatch compare(const Emulator& e, const ScreenBuffer& s, ColorMode mode, bool console = false) {
+Mismatch compare(const Emulator& e, const ScreenBuffer& frame, ColorMode mode,
+                 bool console = false) {
+  ScreenBuffer s = frame;
+  s.mendWide();  // cut wide characters show as blanks
   for (int y = 0; y < s.height(); ++y) {
     for (int x = 0; x < s.width(); ++x) {
       const Cell& want = s.at(x, y);
       const VTermScreenCell got = e.cell(x, y);
-      const std::string glyph(console ? consoleGlyph(want.ch) : cp437Glyph(want.ch));
+      std::string glyph;
+      appendCellGlyph(glyph, want, console);
       if (e.text(got) != glyph) return {x, y, "glyph " + e.text(got) + " for " + glyph};
+      if (want.ch == kWideTail) continue;  // its colours are the character's
+      const int width = x + 1 < s.width() && s.at(x + 1, y).ch == kWideTail ? 2 : 1;
+      if (got.width != width)
+        return {x, y,
+                "width " + std::to_string(got.width) + " of " + glyph + " next " +
+                    e.text(e.cell(x + 1, y))};
       if (mode == ColorMode::Color) {
         const bool blank = glyph == " ";
         // A blank shows only its background.
@@ -285,6 +331,8 @@ int playRandomFrames(ColorMode mode, uint32_t seed, int frames, bool console = f
       renderer.invalidate();
       cleared = true;
     }
+    ScreenBuffer before = screen;
+    before.mendWide();
     make.change(screen, cursor);
     emulator.resetTouches();
     const std::string out = renderer.render(screen, cursor);
@@ -307,7 +355,7 @@ int playRandomFrames(ColorMode mode, uint32_t seed, int frames, bool console = f
       EXPECT_EQ(emulator.cursor(), std::make_pair(cursor.x, cursor.y));
     }
     if (!cleared) {
-      EXPECT_LE(emulator.maxTouches(), 1) << "a cell sent twice in one frame";
+      EXPECT_LE(emulator.maxTouches(&before), 1) << "a cell sent twice in one frame";
     }
     if (testing::Test::HasFailure()) return scrolled;
   }
