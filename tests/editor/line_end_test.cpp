@@ -9,6 +9,7 @@
 
 #include "editor_fixture.h"
 #include "framework/event.h"
+#include "system/cp437.h"
 
 namespace xot {
 namespace {
@@ -319,15 +320,15 @@ TEST(LineEnds, AnLfRowShowsNoGlyphWhereACrLfRowShowsTheLf) {
   Cell cells[8];
   lf.buildRow(cells, 0, 6, 0x2010);
   std::string shown;
-  for (const Cell& c : cells) shown += static_cast<char>(c.ch);
+  for (const Cell& c : cells) shown += static_cast<char>(cp437FromUnicode(c.ch).value_or('?'));
   EXPECT_EQ(shown.substr(0, 6), "ab    ");
   lf.buildRow(cells, 3, 6, 0x2010);
   shown.clear();
-  for (const Cell& c : cells) shown += static_cast<char>(c.ch);
+  for (const Cell& c : cells) shown += static_cast<char>(cp437FromUnicode(c.ch).value_or('?'));
   EXPECT_EQ(shown.substr(0, 6), "cd    ");
   crlf.buildRow(cells, 0, 6, 0x2010);
   shown.clear();
-  for (const Cell& c : cells) shown += static_cast<char>(c.ch);
+  for (const Cell& c : cells) shown += static_cast<char>(cp437FromUnicode(c.ch).value_or('?'));
   EXPECT_EQ(shown.substr(0, 6), std::string("ab\ncd ", 6));
 }
 
