@@ -139,11 +139,11 @@ void FileInfoPane::draw() {
   DrawBuffer b;
   b.moveChar(0, ' ', color, size.x);
   int room = size.x - 2;
-  b.moveStr(1, keepEnd(location, room), color);
+  b.moveUtf8(1, keepEnd(location, room), color, room);
   writeLine(0, 0, size.x, 1, b);
   b.moveChar(0, ' ', color, size.x);
   if (hasEntry) {
-    b.moveStr(1, entry.name.substr(0, 24), color);
+    b.moveUtf8(1, entry.name, color, 24);
     char sizeText[24];
     if (entry.isDirectory)
       std::snprintf(sizeText, sizeof sizeText, "%10s", "Directory");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "system/unicode.h"
+
 namespace xot {
 
 namespace {
@@ -124,12 +126,20 @@ std::string formatStr(std::string_view format, std::initializer_list<FormatArg> 
 
 std::string keepEnd(std::string_view text, int n) {
   if (n <= 0) return {};
-  if (static_cast<int>(text.size()) <= n) return std::string(text);
-  if (n <= 3) return std::string(text.substr(text.size() - static_cast<size_t>(n)));
-  size_t from = text.size() - static_cast<size_t>(n - 3);
-  // Never start inside a UTF-8 sequence.
-  while (from < text.size() && (static_cast<uint8_t>(text[from]) & 0xC0) == 0x80) ++from;
-  return "..." + std::string(text.substr(from));
+  if (textWidth(text) <= n) return std::string(text);
+  // The longest tail of whole characters that fits beside the mark.
+  const std::string_view mark = n > 3 ? "..." : "";
+  const int room = n - static_cast<int>(mark.size());
+  size_t from = text.size();
+  int width = 0;
+  while (from > 0) {
+    const size_t start = prevCharStart(text, from);
+    const int w = textWidth(text.substr(start, from - start));
+    if (width + w > room) break;
+    width += w;
+    from = start;
+  }
+  return std::string(mark) + std::string(text.substr(from));
 }
 
 }  // namespace xot

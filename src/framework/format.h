@@ -34,8 +34,8 @@ class FormatArg {
 std::string formatStr(std::string_view format, std::span<const FormatArg> args);
 std::string formatStr(std::string_view format, std::initializer_list<FormatArg> args);
 
-// text cut to at most n characters for display, keeping its end (where a path has the
-// file's name), the cut marked with "...".
+// UTF-8 text cut to at most n screen cells for display, keeping its end (where a path has
+// the file's name) in whole characters, the cut marked with "...".
 std::string keepEnd(std::string_view text, int n);
 
 }  // namespace xot

@@ -7,6 +7,7 @@
 
 #include "framework/format.h"
 #include "framework/window.h"
+#include "system/unicode.h"
 
 namespace xot {
 
@@ -140,10 +141,11 @@ void Frame::draw() {
     const int room = last - first - 2;  // a blank on each side of the title
     std::string t = keepEnd(w->getTitle(room), room);
     if (!t.empty()) {
+      // Titles are UTF-8 (a file's name): shown as their characters.
       t = " " + t + " ";
-      const int len = static_cast<int>(t.size());
+      const int len = textWidth(t);
       const int x = std::clamp((width - len) / 2, first, last - len);
-      b.moveStr(x, t, color);
+      b.moveUtf8(x, t, color, len);
     }
     if (active && (flags & kWfClose)) {
       b.moveStr(kCloseIconX, "[ ]", icons);

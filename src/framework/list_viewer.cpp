@@ -113,7 +113,9 @@ void ListViewer::draw() {
           color = selColor;
       }
       b.moveChar(x, ' ', color, textWidth);
-      if (item < range_) b.moveStr(x + 1, getText(item, textWidth - 1), color);
+      // Items are UTF-8 (file names among them): shown as their characters.
+      if (item < range_)
+        b.moveUtf8(x + 1, getText(item, DrawBuffer::kMaxWidth), color, textWidth - 1);
       if (!last) b.moveChar(x + textWidth, static_cast<char>(kDividerGlyph), divider, 1);
     }
     writeLine(0, y, size.x, 1, b);

@@ -69,7 +69,8 @@ void StaticText::draw() {
   std::vector<std::string> rows = layoutStaticText(getText(), size.x);
   for (int y = 0; y < size.y; ++y) {
     b.moveChar(0, ' ', color, size.x);
-    if (y < static_cast<int>(rows.size())) b.moveStr(0, rows[y].substr(0, size.x), color);
+    // The texts are UTF-8 (messages name files): shown as their characters.
+    if (y < static_cast<int>(rows.size())) b.moveUtf8(0, rows[y], color, size.x);
     writeLine(0, y, size.x, 1, b);
   }
 }

@@ -113,8 +113,11 @@ TEST(FileDialogs, ANameThatIsNotUtf8IsOpenedAndSavedByItsExactBytes) {
   ASSERT_TRUE(openDialogUp(t)) << t.dump();
   t.key("Tab");  // its only file is the first entry
   t.key("Enter");
-  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
-    return !s.screenContains("Open a file") && s.screenContains("text of odd");
+  // Shown with a substitute glyph for each byte that is not UTF-8.
+  const std::string shown = "old\uFFFD\uFFFD.txt";
+  ASSERT_TRUE(t.waitForScreen([&](const Terminal& s) {
+    return !s.screenContains("Open a file") && s.screenContains("text of odd") &&
+           titled(s, t.workDir() + "/" + shown);
   })) << t.dump();
   typeText(t, "new ");
   ASSERT_TRUE(t.waitForScreen([](const Terminal& s) { return modifiedMarkShown(s); }));
@@ -124,6 +127,25 @@ TEST(FileDialogs, ANameThatIsNotUtf8IsOpenedAndSavedByItsExactBytes) {
   std::vector<std::string> names = dirNames(t.workDir());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"old\xff\xfe.BAK", odd}));
+}
+
+TEST(FileDialogs, Utf8NamesAreShownAndTypedAsTheirCharacters) {
+  Options o = quietStart();
+  o.files = {{"caf\u00e9.txt", "text of cafe\n"}, {"\u65e5\u672c.txt", "wide\n"}};
+  Terminal t(o);
+  ASSERT_TRUE(startedUp(t)) << t.dump();
+  ASSERT_TRUE(openDialogUp(t)) << t.dump();
+  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return s.screenContains("caf\u00e9.txt") && s.screenContains("\u65e5\u672c.txt");
+  })) << t.dump();
+  // Typed, the name is the existing file's, not a new one.
+  typeText(t, "caf\u00e9.txt");
+  t.key("Enter");
+  EXPECT_TRUE(t.waitForScreen([&](const Terminal& s) {
+    return !s.screenContains("Open a file") && titled(s, t.workDir() + "/caf\u00e9.txt") &&
+           s.screenContains("text of cafe");
+  })) << t.dump();
+  EXPECT_EQ(dirNames(t.workDir()).size(), 2u);
 }
 
 }  // namespace

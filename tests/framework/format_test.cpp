@@ -37,5 +37,29 @@ TEST(FormatStr, Table) {
   for (const Case& c : cases) EXPECT_EQ(formatStr(c.format, c.args), c.expected) << c.format;
 }
 
+TEST(KeepEnd, CutsToScreenCellsKeepingWholeCharactersAtTheEnd) {
+  struct Case {
+    std::string text;
+    int cells;
+    std::string shown;
+  } cases[] = {
+      {"/home/ann/notes.txt", 19, "/home/ann/notes.txt"},
+      {"/home/ann/notes.txt", 13, ".../notes.txt"},
+      {"/home/ann/notes.txt", 12, "...notes.txt"},
+      {"/home/ann/notes.txt", 3, "txt"},
+      {"/home/ann/notes.txt", 0, ""},
+      // Two-byte characters take one cell each; wide ones take two.
+      {"/tmp/caf\xc3\xa9.txt", 11, "...caf\xc3\xa9.txt"},
+      {"/tmp/\xe6\x97\xa5\xe6\x9c\xac.txt", 9, "...\xe6\x9c\xac.txt"},
+      {"/tmp/\xe6\x97\xa5\xe6\x9c\xac.txt", 8, "....txt"},  // no half of a wide one
+      // Bytes that are not UTF-8 are one cell each and never split further.
+      {"/tmp/old\xff\xfe.txt", 9, "...\xff\xfe.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " in " + std::to_string(c.cells));
+    EXPECT_EQ(keepEnd(c.text, c.cells), c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace xot
