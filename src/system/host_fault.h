@@ -32,6 +32,7 @@ enum class FileOp : uint8_t {
   chmod,     // giving a file permission bits
   xattr,     // listing, reading or setting extended attributes
   allocate,  // reserving room on disk for a file's new size
+  pipe,      // making a pipe (the terminal backend's wake-up pipe)
   count
 };
 

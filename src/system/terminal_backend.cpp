@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "system/host_fault.h"
 #include "system/recovery.h"
 
 namespace xot {
@@ -355,6 +356,7 @@ TerminalBackend::TerminalBackend(int inFd, int outFd, const termios& saved)
 
 bool TerminalBackend::start() {
   int fds[2];
+  if (FaultInjector::instance().check(FileOp::pipe) != 0) return false;
   if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
   gState.wakeRead = fds[0];
   gState.wakeWrite = fds[1];

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "system/host_fault.h"
 #include "system/keys.h"
 
 namespace xot {
@@ -330,7 +331,7 @@ TEST_F(PtyTest, WriteFailureSignalsAreSurvived) {
   EXPECT_EQ(WEXITSTATUS(status), 5);
 }
 
-// A backend that cannot start (here: no descriptor left for its pipe) leaves every signal
+// A backend that cannot start (here: its pipe cannot be made) leaves every signal
 // action as it was, an ignored SIGHUP (nohup) included.
 TEST_F(PtyTest, AFailedStartLeavesTheSignalActionsAlone) {
   const pid_t pid = ::fork();
@@ -342,10 +343,7 @@ TEST_F(PtyTest, AFailedStartLeavesTheSignalActionsAlone) {
     for (int sig = 1; sig < _NSIG; ++sig) ::sigaction(sig, nullptr, &before[sig]);
     sigset_t maskBefore;
     ::sigprocmask(SIG_SETMASK, nullptr, &maskBefore);
-    const int next = ::dup(0);
-    ::close(next);
-    const rlimit few{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
-    if (::setrlimit(RLIMIT_NOFILE, &few) != 0) ::_exit(97);
+    FaultInjector::instance().failEvery(FileOp::pipe, EMFILE);
     if (TerminalBackend::create(slave, slave) != nullptr) ::_exit(96);
     for (int sig = 1; sig < _NSIG; ++sig) {
       struct sigaction now {};
