@@ -129,6 +129,25 @@ TEST_F(DesktopFileTest, ASavedDesktopComesBackWhole) {
   EXPECT_EQ(editor->number, 1);
 }
 
+TEST_F(DesktopFileTest, AWindowOnTheLongestNameComesBackOnTheSameFile) {
+  startEmpty();
+  // A path of exactly the limit, in a directory where a cut of it could be made.
+  const std::string deep = (dir / std::string(120, 'd')).string();
+  std::filesystem::create_directory(deep);
+  const std::string path = deep + "/" + std::string(kMaxPathLength - deep.size() - 1, 'n');
+  ASSERT_EQ(path.size(), static_cast<size_t>(kMaxPathLength));
+  std::ofstream(path) << "long named";
+  ASSERT_NE(openEditor(path, true, false), nullptr);
+  saveDesktop(fileName());
+  closeAllWindows();
+  EXPECT_EQ(retrieveDesktop(fileName()), DesktopResult::ok);
+  auto* editor = find<NumberedEditWindow>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->editorView->filePath, path);
+  EXPECT_EQ(editor->editorView->text(), "long named");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(deep), {}), 1);
+}
+
 TEST_F(DesktopFileTest, StartUpReadsTheDesktopFileOfTheCurrentDirectory) {
   startEmpty();
   openAsciiChart()->moveTo(30, 5);
