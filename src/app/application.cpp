@@ -179,6 +179,10 @@ EditorApplication::EditorApplication(Backend& backend, const StartupParameters& 
       eol != nullptr && (std::string_view(eol) == "lf" || std::string_view(eol) == "LF")
           ? LineEnd::lf
           : LineEnd::crlf;
+  // New and pure-ASCII files are UTF-8 unless XOT_CODEPAGE=437 keeps them in code page 437.
+  const char* codePage = std::getenv("XOT_CODEPAGE");
+  newTextCharset =
+      codePage != nullptr && std::string_view(codePage) == "437" ? Charset::cp437 : Charset::utf8;
   createClipboardWindow();
   enableRecoveryFiles();
 

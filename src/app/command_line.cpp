@@ -149,6 +149,7 @@ Environment:
   TERM           any xterm-compatible terminal
   XOT_OSC52      0 stops Cut and Copy from using the terminal's clipboard
   XOT_EOL        lf makes new and empty files end their lines with LF (else CR LF)
+  XOT_CODEPAGE   437 keeps new and pure-ASCII files in code page 437 (else UTF-8)
 )";
 }
 

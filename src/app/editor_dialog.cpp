@@ -162,6 +162,8 @@ uint16_t editorDialog(uint16_t code, void* info, uint32_t value) {
       return messageBox(withName(kOverwriteText, info), kMfInformation | kMfYesNoCancel);
     case hookNameTooLong:
       return messageBox(withName(kNameTooLongText, info), kMfError | kMfOKButton);
+    case hookNotInCodePage:
+      return messageBox(kNotInCodePageText, kMfError | kMfOKButton);
     case hookWriteDamaged:
       return messageBox(withName(kWriteDamagedText, info), kMfError | kMfOKButton);
     case hookReplacePrompt: {

@@ -33,6 +33,8 @@ constexpr std::string_view kReadOnlyText = "File %s is read-only and was not sav
 constexpr std::string_view kOverwriteText = "%s already exists. Overwrite?";
 constexpr std::string_view kNameTooLongText = "File name %s is too long: the limit is 255 bytes.";
 constexpr std::string_view kWriteDamagedText = "Error writing file %s. The file may be incomplete.";
+constexpr std::string_view kNotInCodePageText =
+    "This file is in code page 437, which has no such character.";
 
 // The answer to an editor's question; installed as editorDialogHook. info points to the
 // file name (a std::string) for codes 1 to 6 and to the dialog record for 7 and 9; value

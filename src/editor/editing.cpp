@@ -8,6 +8,7 @@
 #include "editor/text_model.h"
 #include "framework/program.h"
 #include "system/cp437.h"
+#include "system/unicode.h"
 
 namespace xot {
 
@@ -137,13 +138,25 @@ void TextModel::breakLine() {
   unlockUpdates();
 }
 
-void TextModel::typeCharacter(uint8_t ch) {
+void TextModel::typeCharacter(char32_t ch) {
+  std::string bytes;
+  if (charset == Charset::utf8) {
+    appendUtf8(bytes, ch);
+  } else if (const auto byte = cp437FromUnicode(ch)) {
+    bytes.push_back(static_cast<char>(*byte));
+  } else {
+    editorDialogHook(hookNotInCodePage, nullptr, 0);
+    return;
+  }
   const bool centre = !cursorInView();
   lockUpdates();
-  if (overwriteMode && !selectionExists() && lineEndOf(cursorOffset) != cursorOffset) {
+  // Overwriting replaces the whole character under the cursor; a mark joins it instead.
+  if (overwriteMode && !selectionExists() && lineEndOf(cursorOffset) != cursorOffset &&
+      (charset == Charset::cp437 || charWidth(ch) != 0)) {
     selectionEnd = nextCharOffset(cursorOffset);
   }
-  insertChars(&ch, 1, false);
+  insertChars(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint16_t>(bytes.size()),
+              false);
   bringCursorIntoView(centre);
   unlockUpdates();
 }
@@ -154,7 +167,11 @@ bool TextModel::pasteText(std::string_view text) {
     refuseEdit();
     return false;
   }
-  const std::string converted = convertLineBreaks(text, lineEnd);
+  std::string converted;
+  if (!convertFromUtf8(convertLineBreaks(text, lineEnd), charset, converted)) {
+    editorDialogHook(hookNotInCodePage, nullptr, 0);
+    return false;
+  }
   const bool centre = !cursorInView();
   lockUpdates();
   const bool ok = insertText(converted, false);
@@ -213,11 +230,33 @@ void TextModel::applyUpdate() {
 // ---- Clipboard ----
 
 bool TextModel::insertFromEditor(TextModel& source) {
-  if (source.lineEnd != lineEnd) {
-    // Between an LF and a CR LF text the line breaks become this text's own.
-    const std::string moved = source.text().substr(
+  if (source.lineEnd != lineEnd || source.charset != charset) {
+    // Between an LF and a CR LF text the line breaks become this text's own; between
+    // character sets the characters are carried over, or refused whole when code page 437
+    // lacks one.
+    std::string moved = source.text().substr(
         source.selectionStart, static_cast<size_t>(source.selectionEnd - source.selectionStart));
-    return insertText(convertLineBreaks(moved, lineEnd), isClipboard());
+    if (source.lineEnd != lineEnd) moved = convertLineBreaks(moved, lineEnd);
+    if (source.charset == Charset::cp437 && charset == Charset::utf8) {
+      std::string utf8;
+      for (const char c : moved) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 0x80) {
+          utf8.push_back(c);
+        } else {
+          appendUtf8(utf8, cp437ToUnicode(b));
+        }
+      }
+      moved = std::move(utf8);
+    } else if (source.charset == Charset::utf8 && charset == Charset::cp437) {
+      std::string cp437;
+      if (!convertFromUtf8(moved, charset, cp437)) {
+        editorDialogHook(hookNotInCodePage, nullptr, 0);
+        return false;
+      }
+      moved = std::move(cp437);
+    }
+    return insertText(moved, isClipboard());
   }
   return replaceSelection(&source.textBuffer, source.physicalIndex(source.selectionStart),
                           static_cast<uint16_t>(source.selectionEnd - source.selectionStart),
@@ -236,7 +275,7 @@ std::string clipboardUtf8(const TextModel& m, uint16_t start, uint16_t end) {
     if (c == '\r') {
       if (p + 1 < end && m.charAt(p + 1) == '\n') ++p;
       out += '\n';
-    } else if (c == '\n' || c == '\t') {
+    } else if (c == '\n' || c == '\t' || (c >= 0x80 && m.charset == Charset::utf8)) {
       out += static_cast<char>(c);
     } else {
       appendUtf8(out, cp437ToUnicode(c));

@@ -19,13 +19,15 @@ constexpr uint16_t hookReplace = 9;
 constexpr uint16_t hookReplacePrompt = 10;
 // Codes of this system's own, beyond the original eleven. Each gets a std::string* to the
 // file name as its info.
-constexpr uint16_t hookFileTooLarge = 11;  // a file to load is over the buffer limit
-constexpr uint16_t hookFileChanged = 12;   // question: the file on disk is not what was
-                                           // loaded or saved (value 1: it is gone); yes writes
-constexpr uint16_t hookReadOnly = 13;      // the user may not write the file
-constexpr uint16_t hookOverwrite = 14;     // question: save as onto another existing file
-constexpr uint16_t hookWriteDamaged = 15;  // an in-place write failed part way
-constexpr uint16_t hookNameTooLong = 16;   // the full name is longer than kMaxPathLength
+constexpr uint16_t hookFileTooLarge = 11;   // a file to load is over the buffer limit
+constexpr uint16_t hookFileChanged = 12;    // question: the file on disk is not what was
+                                            // loaded or saved (value 1: it is gone); yes writes
+constexpr uint16_t hookReadOnly = 13;       // the user may not write the file
+constexpr uint16_t hookOverwrite = 14;      // question: save as onto another existing file
+constexpr uint16_t hookWriteDamaged = 15;   // an in-place write failed part way
+constexpr uint16_t hookNameTooLong = 16;    // the full name is longer than kMaxPathLength
+constexpr uint16_t hookNotInCodePage = 17;  // a typed or pasted character that a code page
+                                            // 437 text cannot hold (info: null)
 
 // info: the code's record or string (or null); value: for hookReplacePrompt the screen
 // position of the cursor, column in the low 16 bits and row in the high 16 bits.

@@ -17,7 +17,9 @@ namespace xot {
 
 TextEditor::TextEditor(StreamTag tag) : View(tag), TextModel(0) {}
 
-uint16_t TextEditor::streamType() const { return kStreamTextEditor; }
+uint16_t TextEditor::streamType() const {
+  return kStreamTextEditor;
+}
 
 // The bars and the indicator are members of the same owner, written as member references.
 void TextEditor::store(ObjectStream& s) const {
@@ -43,7 +45,9 @@ void TextEditor::load(ObjectStream& s) {
 
 // ---- MemoEditor ----
 
-uint16_t MemoEditor::streamType() const { return kStreamMemoEditor; }
+uint16_t MemoEditor::streamType() const {
+  return kStreamMemoEditor;
+}
 
 void MemoEditor::store(ObjectStream& s) const {
   TextEditor::store(s);
@@ -65,7 +69,9 @@ void MemoEditor::load(ObjectStream& s) {
 
 // ---- FileTextEditor ----
 
-uint16_t FileTextEditor::streamType() const { return kStreamFileTextEditor; }
+uint16_t FileTextEditor::streamType() const {
+  return kStreamFileTextEditor;
+}
 
 void FileTextEditor::store(ObjectStream& s) const {
   TextEditor::store(s);
@@ -80,6 +86,7 @@ void FileTextEditor::load(ObjectStream& s) {
   // The file is read afresh: its buffer grows from nothing to the file's size.
   bufferSize = 0;
   lineEnd = newTextLineEnd;
+  charset = newTextCharset;
   resetText(0);
   filePath = s.readString();
   if (!s.ok()) bufferValid = false;
@@ -95,9 +102,13 @@ void FileTextEditor::load(ObjectStream& s) {
 
 // ---- PositionIndicator and EditorWindow ----
 
-uint16_t PositionIndicator::streamType() const { return kStreamPositionIndicator; }
+uint16_t PositionIndicator::streamType() const {
+  return kStreamPositionIndicator;
+}
 
-uint16_t EditorWindow::streamType() const { return kStreamEditorWindow; }
+uint16_t EditorWindow::streamType() const {
+  return kStreamEditorWindow;
+}
 
 void EditorWindow::store(ObjectStream& s) const {
   Window::store(s);

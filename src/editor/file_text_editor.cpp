@@ -53,6 +53,7 @@ FileTextEditor::FileTextEditor(const Rect& bounds, ScrollBar* aHScrollBar, Scrol
                                PositionIndicator* aIndicator, std::string_view fileName)
     : TextEditor(bounds, aHScrollBar, aVScrollBar, aIndicator, 0, DeferBuffer{}) {
   lineEnd = newTextLineEnd;
+  charset = newTextCharset;
   initBuffer();
   if (fileName.empty()) return;
   filePath = expandedPath(fileName);
@@ -73,11 +74,19 @@ uint32_t FileTextEditor::closeRound = 0;
 
 FileTextEditor::FileTextEditor(StreamTag tag) : TextEditor(tag) {}
 
-FileTextEditor::~FileTextEditor() { releaseFileBuffer(*this); }
+FileTextEditor::~FileTextEditor() {
+  releaseFileBuffer(*this);
+}
 
-void FileTextEditor::releaseBuffer() { releaseFileBuffer(*this); }
-void FileTextEditor::acquireBuffer() { acquireFileBuffer(*this); }
-bool FileTextEditor::resizeBuffer(uint32_t newSize) { return resizeFileBuffer(*this, newSize); }
+void FileTextEditor::releaseBuffer() {
+  releaseFileBuffer(*this);
+}
+void FileTextEditor::acquireBuffer() {
+  acquireFileBuffer(*this);
+}
+bool FileTextEditor::resizeBuffer(uint32_t newSize) {
+  return resizeFileBuffer(*this, newSize);
+}
 
 bool FileTextEditor::readFile() {
   bool ok = false;
@@ -105,10 +114,10 @@ bool FileTextEditor::readFile() {
   }
   file.close();
   // An empty file takes the line ends of new files; any other keeps its own.
-  lineEnd = length == 0
-                ? newTextLineEnd
-                : detectLineEnd(
-                      {reinterpret_cast<const char*>(textBuffer) + bufferSize - length, length});
+  const std::string_view bytes(reinterpret_cast<const char*>(textBuffer) + bufferSize - length,
+                               length);
+  lineEnd = length == 0 ? newTextLineEnd : detectLineEnd(bytes);
+  charset = detectCharset(bytes);
   resetText(length);
   return ok;
 }
@@ -172,7 +181,9 @@ bool FileTextEditor::writeFile() {
   return true;
 }
 
-bool FileTextEditor::saveText() { return filePath.empty() ? saveTextAs() : writeFile(); }
+bool FileTextEditor::saveText() {
+  return filePath.empty() ? saveTextAs() : writeFile();
+}
 
 bool FileTextEditor::saveTextAs() {
   // The hook writes the chosen name into a copy: a cancelled dialog changes nothing.
@@ -208,9 +219,14 @@ void FileTextEditor::handleEvent(Event& event) {
   TextEditor::handleEvent(event);
   if (event.what != kEvCommand) return;
   switch (event.message.command) {
-    case kCmSave: saveText(); break;
-    case kCmSaveAs: saveTextAs(); break;
-    default: return;
+    case kCmSave:
+      saveText();
+      break;
+    case kCmSaveAs:
+      saveTextAs();
+      break;
+    default:
+      return;
   }
   clearEvent(event);
 }
@@ -227,14 +243,17 @@ bool FileTextEditor::valid(uint16_t command) {
   if (discardAnswered_ && discardRound_ == closeRound) return true;
   const uint16_t code = filePath.empty() ? hookSaveUntitled : hookSaveChanges;
   switch (editorDialogHook(code, &filePath, 0)) {
-    case kCmYes: return saveText();
+    case kCmYes:
+      return saveText();
     case kCmNo:
       // The text stays modified: the close this answer belongs to may still be cancelled.
       discardAnswered_ = true;
       discardRound_ = closeRound;
       return true;
-    case kCmCancel: return false;
-    default: return true;
+    case kCmCancel:
+      return false;
+    default:
+      return true;
   }
 }
 

@@ -39,7 +39,9 @@ uint16_t scanExact(const uint8_t* bytes, uint16_t count, std::string_view text) 
 }
 
 namespace {
-inline uint8_t upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+inline uint8_t upper(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
+}
 }  // namespace
 
 uint16_t scanFolded(const uint8_t* bytes, uint16_t count, std::string_view text) {
@@ -69,8 +71,8 @@ bool TextModel::searchText(std::string_view text, uint16_t options) {
     if (k == kNoOffset) return false;
     const uint32_t i = uint32_t{pos} + k;
     if ((options & optWholeWords) &&
-        ((i > 0 && isWordChar(charAt(static_cast<uint16_t>(i - 1)))) ||
-         (i + n < textLength && isWordChar(charAt(static_cast<uint16_t>(i + n)))))) {
+        ((i > 0 && isWordAt(prevCharOffset(static_cast<uint16_t>(i)))) ||
+         (i + n < textLength && isWordAt(static_cast<uint16_t>(i + n))))) {
       pos = static_cast<uint16_t>(i + 1);
       continue;
     }
@@ -107,10 +109,15 @@ void TextModel::askReplace() {
 }
 
 void TextModel::runSearchReplace() {
+  // The texts are UTF-8, as typed; a code page 437 text holds their code page 437 bytes. A
+  // text with a character that code page 437 lacks cannot occur in it.
+  std::string needle, replacement;
+  const bool canOccur = convertFromUtf8(findText, charset, needle);
+  const bool canReplace = convertFromUtf8(replaceText, charset, replacement);
   uint16_t answer;
   do {
     answer = kCmCancel;
-    if (!searchText(findText, editorOptions)) {
+    if (!canOccur || !searchText(needle, editorOptions)) {
       if ((editorOptions & (optReplaceAll | optDoReplace)) != (optReplaceAll | optDoReplace)) {
         editorDialogHook(hookNotFound, nullptr, 0);
       }
@@ -119,10 +126,13 @@ void TextModel::runSearchReplace() {
       if (editorOptions & optPromptReplace) {
         answer = editorDialogHook(hookReplacePrompt, nullptr, cursorScreenPosition());
       }
-      if (answer == kCmYes) {
+      if (answer == kCmYes && !canReplace) {
+        editorDialogHook(hookNotInCodePage, nullptr, 0);
+        answer = kCmCancel;
+      } else if (answer == kCmYes) {
         lockUpdates();
         // A refused replacement (no room) has been reported once; the rest are not tried.
-        if (!insertText(replaceText, false)) answer = kCmCancel;
+        if (!insertText(replacement, false)) answer = kCmCancel;
         bringCursorIntoView(false);
         unlockUpdates();
       }

@@ -4,7 +4,6 @@
 
 #include "editor/position_indicator.h"
 #include "framework/scroll_bar.h"
-#include "system/cp437.h"
 #include "system/input.h"
 
 namespace xot {
@@ -111,15 +110,17 @@ void TextEditor::handleEvent(Event& event) {
       break;
     }
     case kEvKeyDown: {
-      const uint8_t ch = event.keyDown.charCode();
-      if (ch == kTab || ch >= 32) {
+      // Tab and the DEL character (Ctrl-Backspace) are typed as well.
+      const uint8_t code = event.keyDown.charCode();
+      const char32_t ch = code == kTab || code == 0x7F ? code : event.keyDown.character();
+      if (ch != 0) {
         typeCharacter(ch);
         clearEvent(event);
       }
       break;
     }
     case kEvPaste:
-      pasteText(utf8ToCp437(event.text));
+      pasteText(event.text);
       clearEvent(event);
       break;
     case kEvCommand:

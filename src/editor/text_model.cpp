@@ -1,11 +1,14 @@
 #include "editor/text_model.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "editor/editor_hook.h"
 #include "framework/memory.h"
 #include "system/cp437.h"
+#include "system/unicode.h"
 
 namespace xot {
 
@@ -16,6 +19,31 @@ bool isWordChar(uint8_t c) {
 }
 
 LineEnd newTextLineEnd = LineEnd::crlf;
+Charset newTextCharset = Charset::utf8;
+
+Charset detectCharset(std::string_view bytes) {
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                 [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  if (ascii) return newTextCharset;
+  return isValidUtf8(bytes) ? Charset::utf8 : Charset::cp437;
+}
+
+bool convertFromUtf8(std::string_view utf8, Charset to, std::string& out) {
+  if (to == Charset::utf8) {
+    out = toValidUtf8(utf8);
+    return true;
+  }
+  out.clear();
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const TextChar c = decodeAt(utf8, i);
+    const auto byte = c.valid ? cp437FromUnicode(c.codePoint) : std::nullopt;
+    if (!byte) return false;
+    out.push_back(static_cast<char>(*byte));
+    i += c.length;
+  }
+  return true;
+}
 
 LineEnd detectLineEnd(std::string_view bytes) {
   return bytes.find('\r') == std::string_view::npos && bytes.find('\n') != std::string_view::npos
@@ -127,31 +155,89 @@ uint16_t TextModel::lineEndOf(uint16_t p) const {
   return lineBreak == kNoOffset ? textLength : lineBreak;
 }
 
+uint16_t TextModel::copyBytes(uint16_t from, uint16_t to, char* out) const {
+  uint16_t n = 0;
+  for (uint16_t p = from; p < to; ++p) out[n++] = static_cast<char>(charAt(p));
+  return n;
+}
+
+namespace {
+// The most bytes a step looks at: a character with its marks is far shorter in any text.
+constexpr uint16_t kStepWindow = 64;
+}  // namespace
+
 uint16_t TextModel::nextCharOffset(uint16_t p) const {
   if (p >= textLength) return textLength;
-  if (lineEnd == LineEnd::crlf && p + 1 < textLength && charAt(p) == kCr && charAt(p + 1) == kLf) {
+  const uint8_t c = charAt(p);
+  if (lineEnd == LineEnd::crlf && c == kCr && p + 1 < textLength && charAt(p + 1) == kLf) {
     return p + 2;
   }
-  return p + 1;
+  if (charset == Charset::cp437 || c < 0x20 || c == 0x7F) return p + 1;
+  if (c < 0x80 && (p + 1 >= textLength || charAt(p + 1) < 0x80)) return p + 1;
+  char window[kStepWindow];
+  const uint16_t n = copyBytes(p, std::min<uint16_t>(textLength, p + kStepWindow), window);
+  return static_cast<uint16_t>(p + nextCharEnd(std::string_view(window, n), 0));
 }
 
 uint16_t TextModel::prevCharOffset(uint16_t p) const {
   if (p <= 1) return 0;
   p = std::min(p, textLength);
   if (lineEnd == LineEnd::crlf && charAt(p - 2) == kCr && charAt(p - 1) == kLf) return p - 2;
-  return p - 1;
+  if (charset == Charset::cp437 || charAt(p - 1) < 0x80) return p - 1;
+  const uint16_t from = p > kStepWindow ? p - kStepWindow : 0;
+  char window[kStepWindow];
+  const uint16_t n = copyBytes(from, p, window);
+  return static_cast<uint16_t>(from + prevCharStart(std::string_view(window, n), n));
+}
+
+char32_t TextModel::codePointAt(uint16_t p, uint16_t* length) const {
+  if (length) *length = 1;
+  if (p >= textLength) return 0;
+  const uint8_t c = charAt(p);
+  if (c < 0x20 || c == 0x7F) return cp437ToUnicode(c);
+  if (c < 0x80) return c;
+  if (charset == Charset::cp437) return cp437ToUnicode(c);
+  char bytes[4];
+  const uint16_t n = copyBytes(p, std::min<uint16_t>(textLength, p + 4), bytes);
+  const TextChar t = decodeAt(std::string_view(bytes, n), 0);
+  if (length) *length = t.length;
+  return t.codePoint;
+}
+
+bool TextModel::isWordAt(uint16_t p) const {
+  if (p >= textLength) return false;
+  const uint8_t c = charAt(p);
+  if (c < 0x80 || charset == Charset::cp437) return isWordChar(c);
+  const char32_t cp = codePointAt(p);
+  if (cp == kReplacementChar) return false;
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME:
+    case UTF8PROC_CATEGORY_ND:
+    case UTF8PROC_CATEGORY_NL:
+    case UTF8PROC_CATEGORY_NO:
+      return true;
+    default:
+      return false;
+  }
 }
 
 uint16_t TextModel::nextWordStart(uint16_t p) const {
-  while (p < textLength && isWordChar(charAt(p))) p = nextCharOffset(p);
-  while (p < textLength && !isWordChar(charAt(p))) p = nextCharOffset(p);
+  while (p < textLength && isWordAt(p)) p = nextCharOffset(p);
+  while (p < textLength && !isWordAt(p)) p = nextCharOffset(p);
   return p;
 }
 
 uint16_t TextModel::prevWordStart(uint16_t p) const {
   p = std::min(p, textLength);
-  while (p > 0 && !isWordChar(charAt(prevCharOffset(p)))) p = prevCharOffset(p);
-  while (p > 0 && isWordChar(charAt(prevCharOffset(p)))) p = prevCharOffset(p);
+  while (p > 0 && !isWordAt(prevCharOffset(p))) p = prevCharOffset(p);
+  while (p > 0 && isWordAt(prevCharOffset(p))) p = prevCharOffset(p);
   return p;
 }
 
@@ -163,10 +249,25 @@ inline int stepColumn(int column, uint8_t c) {
 }
 }  // namespace
 
+int TextModel::cellsAt(uint16_t p, int column) const {
+  const uint8_t c = charAt(p);
+  if (c == kTab) return (column | 7) + 1 - column;
+  if (charset == Charset::cp437 || c < 0x80) return 1;
+  const int w = charWidth(codePointAt(p));
+  return w == 0 ? 1 : w;  // a mark with no character before it stands on a blank
+}
+
 int16_t TextModel::columnOf(uint16_t from, uint16_t to) const {
   int column = 0;
   to = std::min(to, textLength);
-  for (uint16_t p = from; p < to; ++p) column = stepColumn(column, charAt(p));
+  if (charset == Charset::cp437) {
+    for (uint16_t p = from; p < to; ++p) column = stepColumn(column, charAt(p));
+    return static_cast<int16_t>(column);
+  }
+  for (uint16_t p = from; p < to; p = std::max<uint16_t>(p + 1, nextCharOffset(p))) {
+    const uint8_t c = charAt(p);
+    column = c < 0x80 ? stepColumn(column, c) : std::min(column + cellsAt(p, column), 0x7FFF);
+  }
   return static_cast<int16_t>(column);
 }
 
@@ -174,15 +275,17 @@ uint16_t TextModel::offsetAtColumn(uint16_t from, int column) const {
   uint16_t p = std::min(from, textLength);
   const uint8_t lineBreak = lineBreakByte();
   int c = 0;
+  uint16_t last = p;
   while (c < column && p < textLength) {
     uint8_t ch = charAt(p);
     if (ch == lineBreak) break;
-    int next = stepColumn(c, ch);
+    int next = std::min(c + cellsAt(p, c), 0x7FFF);
     if (next == c) break;  // saturated
     c = next;
-    ++p;
+    last = p;
+    p = charset == Charset::cp437 ? static_cast<uint16_t>(p + 1) : nextCharOffset(p);
   }
-  if (c > column) --p;
+  if (c > column) p = last;  // the target fell inside a tab or a wide character
   return p;
 }
 
@@ -265,6 +368,37 @@ void TextModel::moveGapTo(uint16_t p) {
 
 // ---- Drawing ----
 
+// One character of a UTF-8 text [p, next) with its marks, from column on: a wide one cut by
+// either edge of the shown columns [first, end) shows as a blank.
+void TextModel::putCharacter(Cell* cells, uint16_t p, uint16_t next, int& column, int first,
+                             int end, uint8_t attr) const {
+  uint16_t length = 1;
+  const char32_t base = codePointAt(p, &length);
+  int width = charWidth(base);
+  Cell head{base, attr};
+  if (width == 0) {  // a mark with no character before it stands on a blank
+    head.ch = ' ';
+    if (isCombiningMark(base)) head.addMark(base);
+    width = 1;
+  }
+  for (uint16_t q = static_cast<uint16_t>(p + length); q < next;) {
+    uint16_t n = 1;
+    const char32_t mark = codePointAt(q, &n);
+    if (isCombiningMark(mark)) head.addMark(mark);
+    q = static_cast<uint16_t>(q + n);
+  }
+  if (width == 2 && (column + 1 >= end || column + 1 == first)) {
+    head = Cell{' ', attr};
+    if (column >= first && column < end) cells[column - first] = head;
+    if (column + 1 >= first && column + 1 < end) cells[column + 1 - first] = head;
+  } else {
+    if (column >= first && column < end) cells[column - first] = head;
+    if (width == 2 && column + 1 >= first && column + 1 < end)
+      cells[column + 1 - first] = Cell{kWideTail, attr};
+  }
+  column += width;
+}
+
 void TextModel::buildRow(Cell* cells, uint16_t start, int width, uint16_t colours,
                          int firstColumn) const {
   width = std::clamp(width, 0, static_cast<int>(kColumnLimit));
@@ -294,7 +428,7 @@ void TextModel::buildRow(Cell* cells, uint16_t start, int width, uint16_t colour
     if (done) break;
     if (s.end <= p) continue;
     attr = s.attr;
-    for (; p < s.end && !done; ++p) {
+    while (p < s.end && !done) {
       uint8_t c = charAt(p);
       if (c == lineBreak) {
         done = true;
@@ -304,9 +438,17 @@ void TextModel::buildRow(Cell* cells, uint16_t start, int width, uint16_t colour
         do {
           put(' ', attr);
         } while ((column & 7) != 0 && column < end);
-      } else {
+      } else if (charset == Charset::cp437 ||
+                 (c < 0x80 && (p + 1 >= textLength || charAt(p + 1) < 0x80))) {
         put(c, attr);
+      } else {
+        const uint16_t next = nextCharOffset(p);
+        putCharacter(cells, p, next, column, first, end, attr);
+        p = next;
+        if (column >= end) done = true;
+        continue;
       }
+      ++p;
       if (column >= end) done = true;
     }
   }

@@ -78,6 +78,23 @@ LineEnd detectLineEnd(std::string_view bytes);
 // given kind: what a paste or a transfer between an LF and a CR LF text inserts.
 std::string convertLineBreaks(std::string_view text, LineEnd to);
 
+// How a text's bytes are characters. A UTF-8 text holds valid UTF-8: a character is a
+// code point with the combining marks after it, one or two cells wide. A code page 437
+// text is one byte per character, as the PC showed it. The bytes are the file's either way.
+enum class Charset : uint8_t { cp437, utf8 };
+
+// The character set of new texts and of pure-ASCII files (XOT_CODEPAGE=437 makes it
+// code page 437).
+extern Charset newTextCharset;
+
+// The character set of a file's bytes: UTF-8 when they are valid UTF-8 with a byte from 128
+// up, code page 437 when they are not valid UTF-8, the new texts' one when pure ASCII.
+Charset detectCharset(std::string_view bytes);
+
+// UTF-8 text in the given character set; false (out unspecified) when code page 437 lacks
+// one of its characters.
+bool convertFromUtf8(std::string_view utf8, Charset to, std::string& out);
+
 bool isWordChar(uint8_t c);
 
 class TextModel {
@@ -103,6 +120,11 @@ class TextModel {
   uint16_t prevCharOffset(uint16_t p) const;
   uint16_t nextLineStart(uint16_t p) const { return nextCharOffset(lineEndOf(p)); }
   uint16_t prevLineStart(uint16_t p) const { return lineStartOf(prevCharOffset(p)); }
+  // Whether the character at p is part of a word: ASCII letters, digits and the underscore,
+  // and in a UTF-8 text every letter, digit and mark.
+  bool isWordAt(uint16_t p) const;
+  // The Unicode character at p (the code page 437 glyph in such a text) and its bytes.
+  char32_t codePointAt(uint16_t p, uint16_t* length = nullptr) const;
   uint16_t nextWordStart(uint16_t p) const;
   uint16_t prevWordStart(uint16_t p) const;
   int16_t columnOf(uint16_t from, uint16_t to) const;
@@ -129,8 +151,11 @@ class TextModel {
   bool eraseSelection() { return insertChars(nullptr, 0, false); }
   void eraseRange(uint16_t start, uint16_t end, bool preferSelection);
   void breakLine();
-  void typeCharacter(uint8_t ch);
-  // Text pasted through the terminal: one edit, line ends made CR LF, no auto-indent.
+  // A typed character, in the text's character set; one that code page 437 lacks is
+  // refused with hookNotInCodePage.
+  void typeCharacter(char32_t ch);
+  // UTF-8 text pasted through the terminal: one edit, line ends made the text's own, no
+  // auto-indent; in a code page 437 text refused whole when a character has no byte.
   bool pasteText(std::string_view text);
   void undoLastEdit();
   void setSelection(uint16_t start, uint16_t end, bool cursorAtStart);
@@ -213,6 +238,7 @@ class TextModel {
   uint8_t pendingUpdate = 0;
   uint16_t prefixState = 0;
   LineEnd lineEnd = LineEnd::crlf;
+  Charset charset = newTextCharset;
 
  protected:
   // Searches the bytes of a stretch [from, to) of positions; kNoOffset when none.
@@ -221,6 +247,12 @@ class TextModel {
   uint16_t countLineBreaksIn(uint16_t from, uint16_t to) const;
   void moveGapTo(uint16_t p);
   void refuseEdit();
+  // Cells that the character at p takes from column column (a tab to the next stop).
+  int cellsAt(uint16_t p, int column) const;
+  void putCharacter(Cell* cells, uint16_t p, uint16_t next, int& column, int first, int end,
+                    uint8_t attr) const;
+  // Copies the text's bytes [from, to) to out (to - from at most); returns how many.
+  uint16_t copyBytes(uint16_t from, uint16_t to, char* out) const;
 };
 
 }  // namespace xot

@@ -60,9 +60,18 @@ int charWidth(char32_t cp) {
   return w >= 2 ? 2 : w;
 }
 
+namespace {
+// Control codes (line ends, tabs) never carry marks: a mark after one stands alone.
+bool takesMarks(const TextChar& c) {
+  return c.valid && c.codePoint >= 0x20 && c.codePoint != 0x7F;
+}
+}  // namespace
+
 size_t nextCharEnd(std::string_view text, size_t pos) {
   if (pos >= text.size()) return text.size();
-  pos += decodeAt(text, pos).length;
+  const TextChar base = decodeAt(text, pos);
+  pos += base.length;
+  if (!takesMarks(base)) return pos;
   while (pos < text.size() && static_cast<uint8_t>(text[pos]) >= 0x80) {
     const TextChar c = decodeAt(text, pos);
     if (!c.valid || charWidth(c.codePoint) != 0) break;
@@ -94,7 +103,9 @@ size_t prevCharStart(std::string_view text, size_t pos) {
   while (start > 0) {
     const TextChar c = decodeAt(text, start);
     if (!c.valid || charWidth(c.codePoint) != 0) break;
-    start = prevCodePointStart(text, start);
+    const size_t before = prevCodePointStart(text, start);
+    if (!takesMarks(decodeAt(text, before))) break;
+    start = before;
   }
   return start;
 }

@@ -30,9 +30,12 @@ class EditorDialogTest : public AppFixture {
     for (size_t i = 0; i < row.size();) {
       size_t len = 1;
       const auto c = static_cast<unsigned char>(row[i]);
-      if (c >= 0xF0) len = 4;
-      else if (c >= 0xE0) len = 3;
-      else if (c >= 0xC0) len = 2;
+      if (c >= 0xF0)
+        len = 4;
+      else if (c >= 0xE0)
+        len = 3;
+      else if (c >= 0xC0)
+        len = 2;
       if (col >= left && col < right) out += row.substr(i, len);
       i += len;
       ++col;
@@ -68,10 +71,9 @@ TEST_F(EditorDialogTest, MessageTextsTitlesButtonsAndAnswers) {
       {hookCreateError, "Error", "Error creating file /d/A.TXT.", "OK", kKeyEnter, kCmOk},
       {hookSaveChanges, "Information", "/d/A.TXT has been modified. Save?", "Yes No Cancel",
        kKeyEnter, kCmYes},
-      {hookSaveChanges, "Information", "/d/A.TXT has been modified. Save?", "Yes No Cancel",
-       'n', kCmNo},
-      {hookSaveUntitled, "Information", "Save untitled file?", "Yes No Cancel", kKeyEsc,
-       kCmCancel},
+      {hookSaveChanges, "Information", "/d/A.TXT has been modified. Save?", "Yes No Cancel", 'n',
+       kCmNo},
+      {hookSaveUntitled, "Information", "Save untitled file?", "Yes No Cancel", kKeyEsc, kCmCancel},
       {hookNotFound, "Error", "Search string not found.", "OK", kKeyEnter, kCmOk},
       {hookFileTooLarge, "Error", "File /d/A.TXT is too large to edit: the limit is 65,520 bytes.",
        "OK", kKeyEnter, kCmOk},
@@ -106,7 +108,7 @@ TEST_F(EditorDialogTest, MessageTextsTitlesButtonsAndAnswers) {
 }
 
 TEST_F(EditorDialogTest, CodesOutsideTheTableShowNothing) {
-  for (uint16_t code : {uint16_t{hookNameTooLong + 1}, uint16_t{0x7FFF}, uint16_t{0xFFFF}}) {
+  for (uint16_t code : {uint16_t{hookNotInCodePage + 1}, uint16_t{0x7FFF}, uint16_t{0xFFFF}}) {
     backend.screens.clear();
     EXPECT_EQ(editorDialog(code, nullptr, 0), kCmCancel);
     EXPECT_TRUE(backend.screens.empty()) << code;
@@ -120,18 +122,12 @@ TEST_F(EditorDialogTest, FindDialogLayout) {
   EXPECT_EQ(editorDialog(hookFind, &rec, 0), kCmCancel);
   // 38 by 12, centred on the desktop.
   const std::vector<std::string> expected = {
-      "╔═[■]════════ Find Text ═════════════╗",
-      "║                                    ║",
-      "║  Text To Find                      ║",
-      "║   needle                      ▐↓▌  ║",
-      "║                                    ║",
-      "║   [ ] Case sensitive               ║",
-      "║   [X] Whole words only             ║",
-      "║                                    ║",
-      "║                                    ║",
-      "║                OK    ▄   Cancel  ▄ ║",
-      "║              ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀ ║",
-      "╚════════════════════════════════════╝",
+      "╔═[■]════════ Find Text ═════════════╗", "║                                    ║",
+      "║  Text To Find                      ║", "║   needle                      ▐↓▌  ║",
+      "║                                    ║", "║   [ ] Case sensitive               ║",
+      "║   [X] Whole words only             ║", "║                                    ║",
+      "║                                    ║", "║                OK    ▄   Cancel  ▄ ║",
+      "║              ▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀ ║", "╚════════════════════════════════════╝",
   };
   EXPECT_EQ(area(21, 6, 59, 18), expected);
 }
@@ -143,22 +139,14 @@ TEST_F(EditorDialogTest, ReplaceDialogLayout) {
   rec.flags = optCaseSensitive | optPromptReplace;
   EXPECT_EQ(editorDialog(hookReplace, &rec, 0), kCmCancel);
   const std::vector<std::string> expected = {
-      "╔═[■]══ Search And Replace Text ═══════╗",
-      "║                                      ║",
-      "║  Text To Find                        ║",
-      "║   old                           ▐↓▌  ║",
-      "║                                      ║",
-      "║  New Text                            ║",
-      "║   new                           ▐↓▌  ║",
-      "║                                      ║",
-      "║   [X] Case sensitive                 ║",
-      "║   [ ] Whole words only               ║",
-      "║   [X] Prompt on replace              ║",
-      "║   [ ] Replace all                    ║",
-      "║                                      ║",
-      "║                   OK    ▄  Cancel  ▄ ║",
-      "║                 ▀▀▀▀▀▀▀▀▀  ▀▀▀▀▀▀▀▀▀ ║",
-      "╚══════════════════════════════════════╝",
+      "╔═[■]══ Search And Replace Text ═══════╗", "║                                      ║",
+      "║  Text To Find                        ║", "║   old                           ▐↓▌  ║",
+      "║                                      ║", "║  New Text                            ║",
+      "║   new                           ▐↓▌  ║", "║                                      ║",
+      "║   [X] Case sensitive                 ║", "║   [ ] Whole words only               ║",
+      "║   [X] Prompt on replace              ║", "║   [ ] Replace all                    ║",
+      "║                                      ║", "║                   OK    ▄  Cancel  ▄ ║",
+      "║                 ▀▀▀▀▀▀▀▀▀  ▀▀▀▀▀▀▀▀▀ ║", "╚══════════════════════════════════════╝",
   };
   EXPECT_EQ(area(20, 4, 60, 20), expected);
 }
@@ -214,8 +202,8 @@ TEST_F(EditorDialogTest, ReplacePromptKeepsClearOfTheOccurrence) {
     int row;
     Rect rect;  // desktop coordinates
   } cases[] = {
-      {0, Rect(20, 14, 60, 21)},  {3, Rect(20, 14, 60, 21)},  {10, Rect(20, 14, 60, 21)},
-      {11, Rect(20, 1, 60, 8)},   {15, Rect(20, 1, 60, 8)},   {-1, Rect(20, 14, 60, 21)},
+      {0, Rect(20, 14, 60, 21)}, {3, Rect(20, 14, 60, 21)}, {10, Rect(20, 14, 60, 21)},
+      {11, Rect(20, 1, 60, 8)},  {15, Rect(20, 1, 60, 8)},  {-1, Rect(20, 14, 60, 21)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(replacePromptRect(Point{5, c.row}), c.rect) << c.row;
@@ -227,9 +215,9 @@ TEST_F(EditorDialogTest, ReplacePromptKeepsClearOfTheOccurrence) {
     // Shown where placed: the title on the box's top row, the text inside.
     const int top = 1 + c.rect.a.y;
     EXPECT_NE(area(20, top, 60, top + 1)[0].find(" Information "), std::string::npos) << c.row;
-    EXPECT_EQ(area(20, top + 2, 60, top + 3)[0].find("Replace This Occurence?") !=
-                  std::string::npos,
-              true)
+    EXPECT_EQ(
+        area(20, top + 2, 60, top + 3)[0].find("Replace This Occurence?") != std::string::npos,
+        true)
         << c.row;
   }
 }
