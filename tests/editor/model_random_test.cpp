@@ -11,6 +11,8 @@
 
 #include "editor/buffer_service.h"
 #include "editor_fixture.h"
+#include "system/cp437.h"
+#include "system/unicode.h"
 
 namespace xot {
 namespace {
@@ -29,10 +31,50 @@ constexpr int kScale = 4;
 
 // ---- The reference: the same rules over a plain string ----
 
+// The characters beyond ASCII that UTF-8 runs use, with the model's own widths and classes:
+// e acute (a letter), a wide letter, a wide symbol and a combining mark.
+constexpr char32_t kAcute = U'\u00E9', kWide = U'\u65E5', kEmoji = U'\U0001F600', kMark = U'\u0301';
+
+struct CodePoint {
+  char32_t cp;
+  uint16_t length;
+};
+
+// A plain UTF-8 reader for the model's texts, which are valid UTF-8.
+CodePoint decode(const std::string& s, size_t p) {
+  const auto b = static_cast<uint8_t>(s[p]);
+  if (b < 0x80) return {b, 1};
+  const uint16_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+  char32_t cp = b & (0x3F >> (n - 1));
+  for (uint16_t i = 1; i < n; ++i) cp = cp << 6 | (static_cast<uint8_t>(s[p + i]) & 0x3F);
+  return {cp, n};
+}
+
+std::string encode(char32_t cp) {
+  std::string out;
+  appendUtf8(out, cp);
+  return out;
+}
+
 struct Ref {
   std::string text;
   uint16_t selStart = 0, selEnd = 0, cursor = 0;
   LineEnd kind = LineEnd::crlf;
+  bool utf8 = false;  // else every byte is a character (code page 437)
+
+  CodePoint cpAt(size_t p) const { return utf8 ? decode(text, p) : CodePoint{at(p), 1}; }
+  static bool isMark(char32_t cp) { return cp == kMark; }
+  static bool takesMarks(char32_t cp) { return cp >= 0x20 && cp != 0x7F; }
+  bool wordAt(size_t p) const {
+    const char32_t cp = cpAt(p).cp;
+    if (!utf8 || cp < 0x80) return cp < 0x100 && isWordChar(static_cast<uint8_t>(cp));
+    return cp == kAcute || cp == kWide || cp == kMark;
+  }
+  int width(size_t p, int c) const {
+    const char32_t cp = cpAt(p).cp;
+    if (cp == '\t') return (c | 7) + 1 - c;
+    return utf8 && (cp == kWide || cp == kEmoji) ? 2 : 1;  // a lone mark stands on a blank
+  }
 
   char breakChar() const { return kind == LineEnd::lf ? '\n' : '\r'; }
   bool pairAt(size_t p) const { return kind == LineEnd::crlf && text.compare(p, 2, "\r\n") == 0; }
@@ -52,36 +94,53 @@ struct Ref {
   }
   uint16_t next(uint16_t p) const {
     if (p >= size()) return size();
-    return pairAt(p) ? p + 2 : p + 1;
+    if (pairAt(p)) return p + 2;
+    const CodePoint base = cpAt(p);
+    size_t q = p + base.length;
+    if (takesMarks(base.cp)) {
+      while (q < size() && isMark(cpAt(q).cp)) q += cpAt(q).length;
+    }
+    return static_cast<uint16_t>(q);
+  }
+  size_t cpStart(size_t p) const {  // the code point that ends at p
+    do --p;
+    while (utf8 && p > 0 && (at(p) & 0xC0) == 0x80);
+    return p;
   }
   uint16_t prev(uint16_t p) const {
     if (p <= 1) return 0;
-    return pairAt(p - 2) ? p - 2 : p - 1;
+    if (pairAt(p - 2)) return p - 2;
+    size_t s = cpStart(p);
+    while (s > 0 && isMark(cpAt(s).cp) && takesMarks(cpAt(cpStart(s)).cp)) s = cpStart(s);
+    return static_cast<uint16_t>(s);
   }
   uint16_t nextLine(uint16_t p) const { return next(lineEnd(p)); }
   uint16_t prevLine(uint16_t p) const { return lineStart(prev(p)); }
   uint16_t nextWord(uint16_t p) const {
-    while (p < size() && isWordChar(at(p))) p = next(p);
-    while (p < size() && !isWordChar(at(p))) p = next(p);
+    while (p < size() && wordAt(p)) p = next(p);
+    while (p < size() && !wordAt(p)) p = next(p);
     return p;
   }
   uint16_t prevWord(uint16_t p) const {
-    while (p > 0 && !isWordChar(at(prev(p)))) p = prev(p);
-    while (p > 0 && isWordChar(at(prev(p)))) p = prev(p);
+    while (p > 0 && !wordAt(prev(p))) p = prev(p);
+    while (p > 0 && wordAt(prev(p))) p = prev(p);
     return p;
   }
   int column(uint16_t from, uint16_t to) const {
     int c = 0;
-    for (uint16_t p = from; p < to; ++p) c = std::min((at(p) == '\t' ? c | 7 : c) + 1, 0x7FFF);
+    for (uint16_t p = from; p < to; p = utf8 ? next(p) : p + 1)
+      c = std::min(c + width(p, c), 0x7FFF);
     return c;
   }
   uint16_t atColumn(uint16_t p, int col) const {
     int c = 0;
+    uint16_t last = p;
     while (c < col && p < size() && text[p] != breakChar() && c < 0x7FFF) {
-      c = std::min((at(p) == '\t' ? c | 7 : c) + 1, 0x7FFF);
-      ++p;
+      c = std::min(c + width(p, c), 0x7FFF);
+      last = p;
+      p = utf8 ? next(p) : p + 1;
     }
-    return c > col ? p - 1 : p;
+    return c > col ? last : p;
   }
   uint16_t byLines(uint16_t p, int n) const {
     uint16_t prevS = p, s = lineStart(p);
@@ -152,18 +211,24 @@ struct Config {
   bool mustRefuse;  // the run is meant to reach the limits
   LineEnd text = LineEnd::crlf;
   LineEnd clipboard = LineEnd::crlf;
+  bool utf8 = false;  // UTF-8 texts with characters beyond ASCII (both editors)
 };
 
 class RandomRun {
  public:
   RandomRun(const Config& config, uint32_t seed)
-      : config_(config), rng_(seed), pool_(config.capacity ? config.capacity : size_t{1} << 20),
+      : config_(config),
+        rng_(seed),
+        pool_(config.capacity ? config.capacity : size_t{1} << 20),
         service_(pool_) {
     setTextBufferService(&service_);
     ed_ = std::make_unique<FileBufferModel>();
     clip_ = std::make_unique<FileBufferModel>();
     ed_->lineEnd = ref_.kind = config.text;
     clip_->lineEnd = clipRef_.kind = config.clipboard;
+    const Charset charset = config.utf8 ? Charset::utf8 : Charset::cp437;
+    ed_->charset = clip_->charset = charset;
+    ref_.utf8 = clipRef_.utf8 = config.utf8;
     clip_->undoEnabled = false;
     clipboardEditor = clip_.get();
     test::loadText(*clip_, "");
@@ -205,27 +270,43 @@ class RandomRun {
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   uint16_t anyPos() { return static_cast<uint16_t>(pick(0, ref_.size())); }
 
-  // Text of the edited file's kind: an LF text has no CR at all.
+  // A character beyond ASCII for a UTF-8 run, as UTF-8.
+  std::string randomWide() {
+    static const char32_t kChars[] = {kAcute, kWide, kEmoji, kMark};
+    return encode(kChars[pick(0, 3)]);
+  }
+  // Text of the edited file's kind: an LF text has no CR at all. At most n bytes, and never
+  // part of a character.
   std::string randomText(size_t n) {
     const bool lf = config_.text == LineEnd::lf;
     const std::string_view chars = lf ? "ab_ 9\t\n.x\n" : "ab_ 9\t\r\n.x";
     std::string s;
-    for (size_t i = 0; i < n; ++i) {
+    while (s.size() < n) {
       int r = pick(0, 20);
+      std::string piece;
       if (r == 0 && !lf) {
-        s += "\r\n";
-        ++i;
+        piece = "\r\n";
+      } else if (config_.utf8 && r >= 17) {
+        piece = randomWide();
       } else {
-        s += chars[r % chars.size()];
+        piece = std::string(1, chars[r % chars.size()]);
       }
+      if (s.size() + piece.size() > n) break;
+      s += piece;
     }
-    return s.substr(0, n);
+    return s;
   }
-  // Any bytes a terminal may paste.
+  // Any text a terminal may paste.
   std::string randomPaste(size_t n) {
     static const char kChars[] = "ab_ 9\t\r\n.x";
     std::string s;
-    for (size_t i = 0; i < n; ++i) s += kChars[pick(0, sizeof kChars - 2)];
+    for (size_t i = 0; i < n; ++i) {
+      if (config_.utf8 && pick(0, 4) == 0) {
+        s += randomWide();
+      } else {
+        s += kChars[pick(0, sizeof kChars - 2)];
+      }
+    }
     return s;
   }
 
@@ -235,8 +316,7 @@ class RandomRun {
   // the largest buffer, unless the store has a cap.
   void expectRefusalJustified(size_t inserted) {
     if (config_.capacity == 0) {
-      EXPECT_GT(before_.textLength + before_.undoDeleted + inserted, kMaxBufferSize)
-          << where();
+      EXPECT_GT(before_.textLength + before_.undoDeleted + inserted, kMaxBufferSize) << where();
     }
   }
   // Applies a single edit to the reference, or its refusal.
@@ -258,13 +338,16 @@ class RandomRun {
       case 0:
       case 1: {  // typing, sometimes in overwrite mode
         ed_->overwriteMode = pick(0, 3) == 0;
-        const char ch = "ab \t_9x."[pick(0, 7)];
-        ed_->typeCharacter(static_cast<uint8_t>(ch));
+        const std::string typed = config_.utf8 && pick(0, 2) == 0
+                                      ? randomWide()
+                                      : std::string(1, "ab \t_9x."[pick(0, 7)]);
+        const char32_t ch = decode(typed, 0).cp;
+        ed_->typeCharacter(ch);
         if (!refused() && ed_->overwriteMode && ref_.selStart == ref_.selEnd && c < ref_.size() &&
-            ref_.text[c] != ref_.breakChar()) {
-          ref_.selEnd = c + 1;
+            ref_.text[c] != ref_.breakChar() && !Ref::isMark(ch)) {
+          ref_.selEnd = ref_.next(c);
         }
-        edit(std::string(1, ch));
+        edit(typed);
         break;
       }
       case 2: {  // an insertion, sometimes large enough to reach the limit
@@ -282,19 +365,32 @@ class RandomRun {
         break;
       }
       case 4: {  // the deletion commands
-        static const uint16_t kDeletes[] = {deleteCharBefore, deleteCharAt, deleteWordAfter,
+        static const uint16_t kDeletes[] = {deleteCharBefore,  deleteCharAt,    deleteWordAfter,
                                             deleteToLineStart, deleteToLineEnd, deleteLine};
         const uint16_t cmd = kDeletes[pick(0, 5)];
         const bool hasSel = ref_.selStart != ref_.selEnd;
         ed_->executeCommand(cmd, 0);
         uint16_t s = c, e = c;
         switch (cmd) {
-          case deleteCharBefore: s = ref_.prev(c); break;
-          case deleteCharAt: e = ref_.next(c); break;
-          case deleteWordAfter: e = ref_.nextWord(c); break;
-          case deleteToLineStart: s = ref_.lineStart(c); break;
-          case deleteToLineEnd: e = ref_.lineEnd(c); break;
-          case deleteLine: s = ref_.lineStart(c); e = ref_.nextLine(c); break;
+          case deleteCharBefore:
+            s = ref_.prev(c);
+            break;
+          case deleteCharAt:
+            e = ref_.next(c);
+            break;
+          case deleteWordAfter:
+            e = ref_.nextWord(c);
+            break;
+          case deleteToLineStart:
+            s = ref_.lineStart(c);
+            break;
+          case deleteToLineEnd:
+            e = ref_.lineEnd(c);
+            break;
+          case deleteLine:
+            s = ref_.lineStart(c);
+            e = ref_.nextLine(c);
+            break;
         }
         // A cursor between the CR and the LF of a break (an insertion can put it there)
         // has its line start after it: the range never reaches across the cursor.
@@ -310,28 +406,51 @@ class RandomRun {
       }
       case 5:
       case 6: {  // cursor commands, with or without extending
-        static const uint16_t kMoves[] = {moveCharLeft, moveCharRight, moveWordLeft,
-                                          moveWordRight, moveLineStart, moveLineEnd,
-                                          moveLineUp,    moveLineDown,  movePageUp,
-                                          movePageDown,  moveTextStart, moveTextEnd};
+        static const uint16_t kMoves[] = {
+            moveCharLeft, moveCharRight, moveWordLeft, moveWordRight, moveLineStart, moveLineEnd,
+            moveLineUp,   moveLineDown,  movePageUp,   movePageDown,  moveTextStart, moveTextEnd};
         const uint16_t cmd = kMoves[pick(0, 11)];
         const uint8_t mode = pick(0, 1) ? selExtend : 0;
         const int page = ed_->viewHeight() - 1;
         ed_->executeCommand(cmd, mode);
         uint16_t p = c;
         switch (cmd) {
-          case moveCharLeft: p = ref_.prev(c); break;
-          case moveCharRight: p = ref_.next(c); break;
-          case moveWordLeft: p = ref_.prevWord(c); break;
-          case moveWordRight: p = ref_.nextWord(c); break;
-          case moveLineStart: p = ref_.lineStart(c); break;
-          case moveLineEnd: p = ref_.lineEnd(c); break;
-          case moveLineUp: p = ref_.byLines(c, -1); break;
-          case moveLineDown: p = ref_.byLines(c, 1); break;
-          case movePageUp: p = ref_.byLines(c, -page); break;
-          case movePageDown: p = ref_.byLines(c, page); break;
-          case moveTextStart: p = 0; break;
-          case moveTextEnd: p = ref_.size(); break;
+          case moveCharLeft:
+            p = ref_.prev(c);
+            break;
+          case moveCharRight:
+            p = ref_.next(c);
+            break;
+          case moveWordLeft:
+            p = ref_.prevWord(c);
+            break;
+          case moveWordRight:
+            p = ref_.nextWord(c);
+            break;
+          case moveLineStart:
+            p = ref_.lineStart(c);
+            break;
+          case moveLineEnd:
+            p = ref_.lineEnd(c);
+            break;
+          case moveLineUp:
+            p = ref_.byLines(c, -1);
+            break;
+          case moveLineDown:
+            p = ref_.byLines(c, 1);
+            break;
+          case movePageUp:
+            p = ref_.byLines(c, -page);
+            break;
+          case movePageDown:
+            p = ref_.byLines(c, page);
+            break;
+          case moveTextStart:
+            p = 0;
+            break;
+          case moveTextEnd:
+            p = ref_.size();
+            break;
         }
         ref_.moveTo(p, mode);
         moved(c);
@@ -429,15 +548,16 @@ class RandomRun {
     }
   }
 
-  std::string where() const {
-    return std::string(config_.name) + " step " + std::to_string(step_);
-  }
+  std::string where() const { return std::string(config_.name) + " step " + std::to_string(step_); }
 
   void check(int op) {
     const std::string w = where() + " op " + std::to_string(op);
     const TextModel& m = *ed_;
     ASSERT_EQ(m.textLength, ref_.size()) << w;
     ASSERT_TRUE(m.text() == ref_.text) << w;
+    if (config_.utf8) {
+      ASSERT_TRUE(isValidUtf8(m.text())) << w;
+    }
     if (ref_.kind == LineEnd::lf) {
       ASSERT_EQ(m.text().find('\r'), std::string::npos) << w;
     }
@@ -487,6 +607,9 @@ TEST(ModelRandom, EditsMovesUndoAndClipboardAgreeWithAPlainString) {
       {"CR LF texts, LF clipboard", 0, 200, 1000 * kScale, false, LineEnd::crlf, LineEnd::lf},
       {"LF texts near the largest buffer", 0, 64000, 300 * kScale, true, LineEnd::lf,
        LineEnd::crlf},
+      {"UTF-8 texts", 0, 200, 2000 * kScale, false, LineEnd::crlf, LineEnd::crlf, true},
+      {"UTF-8 LF texts, CR LF clipboard", 0, 200, 2000 * kScale, false, LineEnd::lf, LineEnd::crlf,
+       true},
   };
   for (const Config& config : configs) {
     int refusals = 0;
