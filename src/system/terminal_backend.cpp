@@ -190,12 +190,12 @@ void installStopHandler() {
   ::sigaction(SIGTSTP, &sa, nullptr);
 }
 
-// Installs handler for sig unless the signal was ignored before us (nohup), and notes the
-// old action.
-void takeSignal(int sig, void (*handler)(int), int flags) {
+// Installs handler for sig unless the signal was ignored before us (nohup) and must stay so,
+// and notes the old action.
+void takeSignal(int sig, void (*handler)(int), int flags, bool evenIfIgnored = false) {
   const auto i = static_cast<size_t>(sig);
   if (::sigaction(sig, nullptr, &gState.oldAction[i]) != 0) return;
-  if (gState.oldAction[i].sa_handler == SIG_IGN) return;
+  if (gState.oldAction[i].sa_handler == SIG_IGN && !evenIfIgnored) return;
   struct sigaction sa {};
   sa.sa_handler = handler;
   sa.sa_mask = gState.deferred;
@@ -234,7 +234,7 @@ void installHandlers() {
     sigemptyset(&ignore.sa_mask);
     if (::sigaction(sig, &ignore, &gState.oldAction[i]) == 0) gState.changed[i] = true;
   }
-  takeSignal(SIGWINCH, onWinch, SA_RESTART);
+  takeSignal(SIGWINCH, onWinch, SA_RESTART, true);  // sizes are followed whatever came before
   const auto stop = static_cast<size_t>(SIGTSTP);
   ::sigaction(SIGTSTP, nullptr, &gState.oldAction[stop]);
   if (gState.oldAction[stop].sa_handler != SIG_IGN) {

@@ -214,6 +214,28 @@ TEST_F(PtyTest, ReportsANewSize) {
   EXPECT_FALSE(backend->waitInput(0, out));
 }
 
+// A size change is followed even when the parent had SIGWINCH ignored.
+TEST_F(PtyTest, ANewSizeIsReportedEvenWhenSigwinchWasIgnored) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGWINCH, SIG_IGN);
+    auto backend = TerminalBackend::create(slave, slave);
+    if (!backend) ::_exit(99);
+    winsize ws{};
+    ws.ws_col = 90;
+    ws.ws_row = 30;
+    ::ioctl(master, TIOCSWINSZ, &ws);
+    ::raise(SIGWINCH);
+    std::vector<InputEvent> out;
+    ::_exit(backend->waitInput(5000, out) && backend->width() == 90 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(PtyTest, PresentWritesTheRenderedFrame) {
   auto backend = TerminalBackend::create(slave, slave);
   ASSERT_NE(backend, nullptr);
