@@ -128,6 +128,7 @@ The first form opens every FILE in a window of its own (a FILE that does not exi
 created empty) and skips the About box. It applies when the first parameter is an
 existing file that is not a directory, when there is one parameter that is not an
 existing directory and does not end in '/', '\' or ':', and to every parameter after "--".
+Names are used whole: one longer than 255 bytes is refused (exit code 2).
 
 The second form is the editor's classic one:
   HOME-DIR       directory holding XOTHELP.HLP and XOTEDIT.DSK, written with a trailing
@@ -142,11 +143,13 @@ Options:
   --version      print the version and exit
 
 Environment:
-  HOME           drive C: when XOT_DRIVE_C is not set (C:\XOT\ is ~/XOT/)
+  HOME           drive C: when XOT_DRIVE_C is not set (C:\XOT\ is ~/XOT/), and what ~
+                 stands for at the start of a name typed in a dialog
   XOT_DRIVE_X    the directory that drive letter X stands for (XOT_DRIVE_D=/srv/src)
   NO_COLOR       when set and not empty, the monochrome palette is used
   COMSPEC, SHELL the command processor of File > DOS Shell (else /bin/sh)
-  TERM           any xterm-compatible terminal
+  TERM           any xterm-compatible terminal, or linux for the Linux console; unset,
+                 empty or dumb: the editor does not start
   XOT_OSC52      0 stops Cut and Copy from using the terminal's clipboard
   XOT_EOL        lf makes new and empty files end their lines with LF (else CR LF)
   XOT_CODEPAGE   437 keeps new and pure-ASCII files in code page 437 (else UTF-8)
