@@ -8,19 +8,34 @@
 #include "editor/search.h"
 #include "editor/text_editor.h"
 #include "framework/group.h"
+#include "system/cp437.h"
 #include "system/keys.h"
+#include "system/unicode.h"
 
 namespace xot {
 namespace {
 
-// Lines of 58 letters and a line end (CR LF, or LF for an LF text).
-std::string sampleText(size_t bytes, LineEnd lineEnd = LineEnd::crlf) {
+// Lines of 58 letters and a line end (CR LF, or LF for an LF text). A UTF-8 text has a
+// third of its characters beyond ASCII: e acute, a wide character and a letter with a
+// combining mark among the letters, about as many bytes per line.
+std::string sampleText(size_t bytes, LineEnd lineEnd = LineEnd::crlf, bool utf8 = false) {
+  static const char* const kWide[] = {"\xc3\xa9", "\xe6\x97\xa5", "e\xcc\x81"};
   std::string s;
   while (s.size() < bytes) {
-    for (int i = 0; i < 58 && s.size() < bytes; ++i) s += static_cast<char>('a' + (i * 7 + s.size()) % 26);
+    const size_t lineStart = s.size();
+    for (int i = 0; s.size() - lineStart < 58 && s.size() < bytes; ++i) {
+      if (utf8 && i % 3 == 2) {
+        s += kWide[(i / 3) % 3];
+      } else {
+        s += static_cast<char>('a' + (i * 7 + s.size()) % 26);
+      }
+    }
     s += lineEnd == LineEnd::lf ? "\n" : "\r\n";
   }
-  s.resize(bytes);
+  // Cut at a character boundary.
+  size_t cut = bytes;
+  while (cut > 0 && cut < s.size() && (static_cast<uint8_t>(s[cut]) & 0xC0) == 0x80) --cut;
+  s.resize(cut);
   return s;
 }
 
@@ -30,24 +45,39 @@ void load(TextModel& m, const std::string& text) {
   m.resetText(static_cast<uint16_t>(text.size()));
 }
 
-// The second argument: 0 a CR LF text, 1 an LF text (Enter at each line end either way).
+// The second argument: 0 a CR LF text, 1 an LF text (Enter at each line end either way),
+// both code page 437 as the DOS files were; 2 a CR LF UTF-8 text.
 LineEnd lineEndArg(const benchmark::State& state) {
-  return state.range(1) != 0 ? LineEnd::lf : LineEnd::crlf;
+  return state.range(1) == 1 ? LineEnd::lf : LineEnd::crlf;
+}
+bool utf8Arg(const benchmark::State& state) {
+  return state.range(1) == 2;
+}
+Charset charsetArg(const benchmark::State& state) {
+  return utf8Arg(state) ? Charset::utf8 : Charset::cp437;
 }
 
 void BM_TypeText(benchmark::State& state) {
   const LineEnd lineEnd = lineEndArg(state);
-  const std::string text = sampleText(static_cast<size_t>(state.range(0)), lineEnd);
+  const std::string text = sampleText(static_cast<size_t>(state.range(0)), lineEnd, utf8Arg(state));
   const char enter = lineEnd == LineEnd::lf ? '\n' : '\r';
+  // The characters as the keyboard sends them.
+  std::u32string keys;
+  for (size_t i = 0; i < text.size();) {
+    const TextChar c = decodeAt(text, i);
+    keys += utf8Arg(state) ? c.codePoint : cp437ToUnicode(static_cast<uint8_t>(text[i]));
+    i += utf8Arg(state) ? c.length : 1;
+  }
   for (auto _ : state) {
     FileBufferModel m;
     m.lineEnd = lineEnd;
-    for (char c : text) {
+    m.charset = charsetArg(state);
+    for (char32_t c : keys) {
       if (c == '\n' && enter != '\n') continue;
-      if (c == enter) {
+      if (c == static_cast<char32_t>(enter)) {
         m.breakLine();
       } else {
-        m.typeCharacter(static_cast<uint8_t>(c));
+        m.typeCharacter(c);
       }
     }
     benchmark::DoNotOptimize(m.textLength);
@@ -59,6 +89,7 @@ BENCHMARK(BM_TypeText)
     ->Args({30000, 0})
     ->Args({60000, 0})
     ->Args({60000, 1})
+    ->Args({60000, 2})
     ->Unit(benchmark::kMillisecond);
 
 // The text holds range(0) occurrences of "needle" spread over about 60 KB at 8,000.
@@ -84,7 +115,8 @@ BENCHMARK(BM_ReplaceAll)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMill
 void BM_CursorDownEveryLine(benchmark::State& state) {
   FileBufferModel m;
   m.lineEnd = lineEndArg(state);
-  load(m, sampleText(static_cast<size_t>(state.range(0)), m.lineEnd));
+  m.charset = charsetArg(state);
+  load(m, sampleText(static_cast<size_t>(state.range(0)), m.lineEnd, utf8Arg(state)));
   for (auto _ : state) {
     m.setSelection(0, 0, false);
     for (int line = 0; line < m.lineCount; ++line) m.executeCommand(moveLineDown, 0);
@@ -97,13 +129,15 @@ BENCHMARK(BM_CursorDownEveryLine)
     ->Args({30000, 0})
     ->Args({60000, 0})
     ->Args({60000, 1})
+    ->Args({60000, 2})
     ->Unit(benchmark::kMillisecond);
 
 // Right through every character of the text, then back to its start.
 void BM_CursorWalkByCharacters(benchmark::State& state) {
   FileBufferModel m;
   m.lineEnd = lineEndArg(state);
-  load(m, sampleText(static_cast<size_t>(state.range(0)), m.lineEnd));
+  m.charset = charsetArg(state);
+  load(m, sampleText(static_cast<size_t>(state.range(0)), m.lineEnd, utf8Arg(state)));
   for (auto _ : state) {
     m.setSelection(0, 0, false);
     while (m.cursorOffset < m.textLength) m.executeCommand(moveCharRight, 0);
@@ -115,6 +149,7 @@ void BM_CursorWalkByCharacters(benchmark::State& state) {
 BENCHMARK(BM_CursorWalkByCharacters)
     ->Args({60000, 0})
     ->Args({60000, 1})
+    ->Args({60000, 2})
     ->Unit(benchmark::kMillisecond);
 
 // An off-screen root for the view benchmarks.

@@ -139,11 +139,17 @@ void TextModel::breakLine() {
 }
 
 void TextModel::typeCharacter(char32_t ch) {
-  std::string bytes;
-  if (charset == Charset::utf8) {
-    appendUtf8(bytes, ch);
+  uint8_t bytes[4];
+  uint16_t count = 1;
+  if (charset == Charset::utf8 && ch >= 0x80) {
+    std::string utf8;
+    appendUtf8(utf8, ch);
+    count = static_cast<uint16_t>(std::min<size_t>(utf8.size(), 4));
+    std::memcpy(bytes, utf8.data(), count);
+  } else if (charset == Charset::utf8) {
+    bytes[0] = static_cast<uint8_t>(ch);
   } else if (const auto byte = cp437FromUnicode(ch)) {
-    bytes.push_back(static_cast<char>(*byte));
+    bytes[0] = *byte;
   } else {
     editorDialogHook(hookNotInCodePage, nullptr, 0);
     return;
@@ -155,8 +161,7 @@ void TextModel::typeCharacter(char32_t ch) {
       (charset == Charset::cp437 || charWidth(ch) != 0)) {
     selectionEnd = nextCharOffset(cursorOffset);
   }
-  insertChars(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint16_t>(bytes.size()),
-              false);
+  insertChars(bytes, count, false);
   bringCursorIntoView(centre);
   unlockUpdates();
 }

@@ -161,11 +161,6 @@ uint16_t TextModel::copyBytes(uint16_t from, uint16_t to, char* out) const {
   return n;
 }
 
-namespace {
-// The most bytes a step looks at: a character with its marks is far shorter in any text.
-constexpr uint16_t kStepWindow = 64;
-}  // namespace
-
 uint16_t TextModel::nextCharOffset(uint16_t p) const {
   if (p >= textLength) return textLength;
   const uint8_t c = charAt(p);
@@ -173,10 +168,19 @@ uint16_t TextModel::nextCharOffset(uint16_t p) const {
     return p + 2;
   }
   if (charset == Charset::cp437 || c < 0x20 || c == 0x7F) return p + 1;
-  if (c < 0x80 && (p + 1 >= textLength || charAt(p + 1) < 0x80)) return p + 1;
-  char window[kStepWindow];
-  const uint16_t n = copyBytes(p, std::min<uint16_t>(textLength, p + kStepWindow), window);
-  return static_cast<uint16_t>(p + nextCharEnd(std::string_view(window, n), 0));
+  // The character, then the marks that follow it (each a code point of width 0).
+  uint16_t length = 1;
+  if (c >= 0x80) {
+    codePointAt(p, &length);
+    if (length == 1) return p + 1;  // a byte that is not UTF-8 carries no marks
+  }
+  uint16_t q = static_cast<uint16_t>(p + length);
+  while (q < textLength && charAt(q) >= 0x80) {
+    const char32_t mark = codePointAt(q, &length);
+    if (mark == kReplacementChar || charWidth(mark) != 0) break;
+    q = static_cast<uint16_t>(q + length);
+  }
+  return q;
 }
 
 uint16_t TextModel::prevCharOffset(uint16_t p) const {
@@ -184,10 +188,30 @@ uint16_t TextModel::prevCharOffset(uint16_t p) const {
   p = std::min(p, textLength);
   if (lineEnd == LineEnd::crlf && charAt(p - 2) == kCr && charAt(p - 1) == kLf) return p - 2;
   if (charset == Charset::cp437 || charAt(p - 1) < 0x80) return p - 1;
-  const uint16_t from = p > kStepWindow ? p - kStepWindow : 0;
-  char window[kStepWindow];
-  const uint16_t n = copyBytes(from, p, window);
-  return static_cast<uint16_t>(from + prevCharStart(std::string_view(window, n), n));
+  // The code point that ends at end: its start, and whether it is valid UTF-8.
+  const auto codePointBefore = [this](uint16_t end, char32_t& cp) {
+    uint16_t start = static_cast<uint16_t>(end - 1);
+    for (int k = 0; k < 3 && start > 0 && (charAt(start) & 0xC0) == 0x80; ++k) --start;
+    uint16_t length = 1;
+    cp = codePointAt(start, &length);
+    if (start + length == end && (length > 1 || charAt(start) < 0x80)) return start;
+    cp = kReplacementChar;
+    return static_cast<uint16_t>(end - 1);
+  };
+  char32_t cp = 0;
+  uint16_t start = codePointBefore(p, cp);
+  // Marks belong to the character before them, unless that is a control code or not UTF-8.
+  while (start > 0 && cp != kReplacementChar && charWidth(cp) == 0) {
+    char32_t before = 0;
+    const uint16_t b = codePointBefore(start, before);
+    if (before == kReplacementChar || before < 0x20 || before == 0x7F ||
+        (charAt(b) < 0x20 || charAt(b) == 0x7F)) {
+      break;
+    }
+    start = b;
+    cp = before;
+  }
+  return start;
 }
 
 char32_t TextModel::codePointAt(uint16_t p, uint16_t* length) const {
@@ -264,9 +288,35 @@ int16_t TextModel::columnOf(uint16_t from, uint16_t to) const {
     for (uint16_t p = from; p < to; ++p) column = stepColumn(column, charAt(p));
     return static_cast<int16_t>(column);
   }
-  for (uint16_t p = from; p < to; p = std::max<uint16_t>(p + 1, nextCharOffset(p))) {
-    const uint8_t c = charAt(p);
-    column = c < 0x80 ? stepColumn(column, c) : std::min(column + cellsAt(p, column), 0x7FFF);
+  // Code point by code point: marks add nothing, except one with no character before it.
+  // Each stretch around the gap is read in place; a character cut by the gap is read whole.
+  bool canCarry = false;
+  for (uint16_t p = from; p < to;) {
+    const uint16_t stretchEnd = p < cursorOffset ? std::min(to, cursorOffset) : to;
+    const auto* bytes = reinterpret_cast<const char*>(textBuffer + physicalIndex(p));
+    const std::string_view stretch(bytes, stretchEnd - p);
+    size_t i = 0;
+    while (i < stretch.size()) {
+      const auto c = static_cast<uint8_t>(stretch[i]);
+      if (c < 0x80) {
+        column = stepColumn(column, c);
+        canCarry = c >= 0x20 && c != 0x7F;
+        ++i;
+        continue;
+      }
+      TextChar t = decodeAt(stretch, i);
+      const size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      if (!t.valid && i + need > stretch.size()) {
+        uint16_t length = 1;
+        t.codePoint = codePointAt(static_cast<uint16_t>(p + i), &length);
+        t.length = static_cast<uint8_t>(length);
+      }
+      const int w = charWidth(t.codePoint);
+      column = std::min(column + (w == 0 && !canCarry ? 1 : w), 0x7FFF);
+      canCarry = true;
+      i += t.length;
+    }
+    p = static_cast<uint16_t>(p + i);
   }
   return static_cast<int16_t>(column);
 }

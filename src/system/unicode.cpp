@@ -52,12 +52,12 @@ bool isCombiningMark(char32_t cp) {
 int charWidth(char32_t cp) {
   if (cp < 0x300) return 1;  // ASCII, Latin-1 and every control code: one cell
   if (cp > 0x10FFFF) return 1;
-  const auto cat = utf8proc_category(static_cast<utf8proc_int32_t>(cp));
+  const utf8proc_property_t* p = utf8proc_get_property(static_cast<utf8proc_int32_t>(cp));
+  const auto cat = static_cast<utf8proc_category_t>(p->category);
   if (cat == UTF8PROC_CATEGORY_MN || cat == UTF8PROC_CATEGORY_ME) return 0;
   if (cat == UTF8PROC_CATEGORY_CS || cat == UTF8PROC_CATEGORY_CO || cat == UTF8PROC_CATEGORY_CN)
     return 1;  // shown as a substitute glyph
-  const int w = utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp));
-  return w >= 2 ? 2 : w;
+  return p->charwidth >= 2 ? 2 : p->charwidth;
 }
 
 namespace {
