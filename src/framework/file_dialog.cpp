@@ -221,6 +221,8 @@ FileDialog::FileDialog(std::string_view aWildcard, std::string_view title,
 }
 
 void FileDialog::readDirectory() {
+  picked_.clear();
+  pickedShown_.clear();
   std::vector<FileEntry> entries;
   readFileEntries(directory, wildcard, entries);
   infoPane->location = directory + wildcard;
@@ -228,8 +230,17 @@ void FileDialog::readDirectory() {
   infoPane->drawView();
 }
 
+void FileDialog::showPicked(std::string name) {
+  nameLine->setText(name);
+  nameLine->drawView();
+  picked_ = std::move(name);
+  pickedShown_ = nameLine->text();
+}
+
 std::string FileDialog::fileName() const {
-  const std::string text = expandTypedName(nameLine->text());
+  // A name picked from the list is taken as it is, whatever the line could show of it.
+  const bool picked = !picked_.empty() && nameLine->text() == pickedShown_;
+  const std::string text = picked ? picked_ : expandTypedName(nameLine->text());
   bool absolute =
       !text.empty() && (text[0] == '/' || text[0] == '\\' || (text.size() >= 2 && text[1] == ':'));
   return fexpand(absolute ? text : directory + text);
@@ -314,7 +325,7 @@ void FileDialog::handleEvent(Event& event) {
         FileEntry copy = *e;
         enter(copy);
       } else {
-        nameLine->setText(e->name);
+        showPicked(e->name);
         Event open;
         open.what = kEvCommand;
         open.message.command = kCmFileOpen;
@@ -323,8 +334,7 @@ void FileDialog::handleEvent(Event& event) {
     } else if (event.message.command == kCmFileFocused && event.message.infoPtr != nullptr &&
                fileList->getState(kSfFocused)) {
       auto* e = static_cast<FileEntry*>(event.message.infoPtr);
-      nameLine->setText(e->isDirectory ? e->name + "/" + wildcard : e->name);
-      nameLine->drawView();
+      showPicked(e->isDirectory ? e->name + "/" + wildcard : e->name);
     }
   }
 }

@@ -95,6 +95,14 @@ class FileDialog : public Dialog {
 
  private:
   void enter(const FileEntry& entry);
+  // Puts a name from the list in the Name line.
+  void showPicked(std::string name);
+
+  // The last name put in the Name line from the list, and the text the line showed for it:
+  // while the line still shows that text, the picked name is meant, byte for byte (a name
+  // too long for the line, or one starting with "~", is not typed).
+  std::string picked_;
+  std::string pickedShown_;
 };
 
 // A directory tree entry's display text helper used by the change-directory dialog too.

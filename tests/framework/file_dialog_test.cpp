@@ -230,7 +230,8 @@ TEST_F(FileDialogTest, ANamePickedFromTheListIsChosenByItsExactBytes) {
   // Names that are not UTF-8 (written by another system) and names that are.
   const std::string dir = tree.dir + "odd/";
   fs::create_directories(dir);
-  const std::vector<std::string> odd = {"bad\xff\xfe.txt", "caf\xc3\xa9.txt", "x\x1b[2J.txt"};
+  // "~" picked from the list is that file, not the home directory.
+  const std::vector<std::string> odd = {"bad\xff\xfe.txt", "caf\xc3\xa9.txt", "x\x1b[2J.txt", "~"};
   for (const std::string& name : odd) std::ofstream(dir + name) << "x";
   for (size_t i = 0; i < odd.size(); ++i) {
     FileDialog* d = makeDialog("*.*");
@@ -249,6 +250,29 @@ TEST_F(FileDialogTest, ANamePickedFromTheListIsChosenByItsExactBytes) {
     EXPECT_EQ(chosen, dir + odd[i]);
     View::destroy(d);
   }
+}
+
+TEST_F(FileDialogTest, ADirectoryNameTooLongForTheNameLineIsStillEnteredWhole) {
+  // The line holds 255 bytes: the name, "/" and the wildcard do not fit.
+  const std::string name(252, 'd');
+  fs::create_directories(tree.dir + name);
+  FileDialog* d = makeDialog("*.*");
+  root.insert(d);
+  const auto& entries = d->fileList->entries();
+  const auto at = std::find_if(entries.begin(), entries.end(),
+                               [&](const FileEntry& e) { return e.name == name; });
+  ASSERT_NE(at, entries.end());
+  std::vector<Event> events = {keyEvent(kKeyTab)};
+  for (auto n = at - entries.begin(); n > 0; --n) events.push_back(keyEvent(kKeyDown));
+  // The Open button takes what the Name line holds.
+  events.push_back(keyEvent(altLetterCode('o')));
+  events.push_back(keyEvent(kKeyEsc));
+  std::string chosen;
+  EXPECT_EQ(run(d, events, chosen), kCmCancel);
+  EXPECT_FALSE(root.exhausted);
+  EXPECT_EQ(d->directory, tree.dir + name + "/");
+  EXPECT_EQ(d->wildcard, "*.*");
+  View::destroy(d);
 }
 
 TEST_F(FileDialogTest, WildcardChangesTheList) {
