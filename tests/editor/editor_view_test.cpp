@@ -4,8 +4,8 @@
 
 #include "editor/position_indicator.h"
 #include "editor/text_editor.h"
-#include "framework/scroll_bar.h"
 #include "editor_fixture.h"
+#include "framework/scroll_bar.h"
 #include "framework/test_screen.h"
 #include "system/input.h"
 #include "system/keys.h"
@@ -70,7 +70,8 @@ TEST_F(EditorView, RowsShowTabsSelectionsAndLineBreaks) {
       {"tab at column 5", "abcde\tx", 0, 0, "abcde   x           ", "nnnnnnnnnnnnnnnnnnnn"},
       {"tab at column 8", "abcdefgh\tx", 0, 0, "abcdefgh        x   ", "nnnnnnnnnnnnnnnnnnnn"},
       {"selected break fills", "ab\r\ncd", 1, 4, "ab                  ", "nsssssssssssssssssss"},
-      {"selection before the break", "ab\r\ncd", 1, 2, "ab                  ", "nsnnnnnnnnnnnnnnnnnn"},
+      {"selection before the break", "ab\r\ncd", 1, 2, "ab                  ",
+       "nsnnnnnnnnnnnnnnnnnn"},
       {"selection to the text end", "abc", 1, 3, "abc                 ", "nssnnnnnnnnnnnnnnnnn"},
       {"lone LF is a glyph", "a\nb", 0, 0, "a\nb                 ", "nnnnnnnnnnnnnnnnnnnn"},
       {"selected tab", "a\tb", 1, 2, "a       b           ", "nsssssssnnnnnnnnnnnn"},
@@ -197,15 +198,48 @@ TEST_F(EditorView, KeysFollowTheThreeTables) {
   const uint8_t sh = kShiftLeft;
   const KeyCase cases[] = {
       {"shift extends", "abcd", 1, {{kKeyRight, sh}, {kKeyRight, sh}}, "abcd", 1, 3, 3},
-      {"arrow without shift empties", "abcd", 1, {{kKeyRight, sh}, {kKeyRight, 0}}, "abcd", 3, 3, 3},
-      {"shift left extends backwards", "abcd", 3, {{kKeyLeft, sh}, {kKeyLeft, sh}}, "abcd", 1, 3, 1},
-      {"block mode extends without shift", "abcd", 0, {{0x0B, 0}, {'b', 0}, {kKeyRight, 0}, {kKeyRight, 0}},
-       "abcd", 0, 2, 2},
-      {"typing replaces the block", "abcd", 0, {{0x0B, 0}, {0x02, 0}, {kKeyRight, 0}, {'x', 0}, {kKeyRight, 0}},
-       "xbcd", 2, 2, 2},
+      {"arrow without shift empties",
+       "abcd",
+       1,
+       {{kKeyRight, sh}, {kKeyRight, 0}},
+       "abcd",
+       3,
+       3,
+       3},
+      {"shift left extends backwards",
+       "abcd",
+       3,
+       {{kKeyLeft, sh}, {kKeyLeft, sh}},
+       "abcd",
+       1,
+       3,
+       1},
+      {"block mode extends without shift",
+       "abcd",
+       0,
+       {{0x0B, 0}, {'b', 0}, {kKeyRight, 0}, {kKeyRight, 0}},
+       "abcd",
+       0,
+       2,
+       2},
+      {"typing replaces the block",
+       "abcd",
+       0,
+       {{0x0B, 0}, {0x02, 0}, {kKeyRight, 0}, {'x', 0}, {kKeyRight, 0}},
+       "xbcd",
+       2,
+       2,
+       2},
       {"ctrl-q x types x", "ab", 0, {{0x11, 0}, {'x', 0}}, "xab", 1, 1, 1},
       {"ctrl-q left does nothing", "ab", 1, {{0x11, 0}, {kKeyLeft, 0}}, "ab", 1, 1, 1},
-      {"and the next left moves", "ab", 1, {{0x11, 0}, {kKeyLeft, 0}, {kKeyLeft, 0}}, "ab", 0, 0, 0},
+      {"and the next left moves",
+       "ab",
+       1,
+       {{0x11, 0}, {kKeyLeft, 0}, {kKeyLeft, 0}},
+       "ab",
+       0,
+       0,
+       0},
       {"ctrl-q d to line end", "ab\r\ncd", 0, {{0x11, 0}, {'d', 0}}, "ab\r\ncd", 2, 2, 2},
       {"ctrl-q ctrl-c text end", "ab\r\ncd", 0, {{0x11, 0}, {0x03, 0}}, "ab\r\ncd", 6, 6, 6},
       {"ctrl-q y deletes to line end", "abc\r\nd", 1, {{0x11, 0}, {'Y', 0}}, "a\r\nd", 1, 1, 1},
@@ -213,23 +247,56 @@ TEST_F(EditorView, KeysFollowTheThreeTables) {
       {"ctrl-h", "abc", 2, {{0x0008, 0}}, "ac", 1, 1, 1},
       // Ctrl-H, Ctrl-Q and Ctrl-K as the terminal's decoder delivers them.
       {"ctrl-h key", "abc", 2, {{0x2308, kShiftCtrl}}, "ac", 1, 1, 1},
-      {"ctrl-q ctrl-h deletes to line start", "ab\r\ncde", 5, {{0x1011, kShiftCtrl},
-       {0x2308, kShiftCtrl}}, "ab\r\nde", 4, 4, 4},
-      {"ctrl-k ctrl-h clears the selection", "ab", 0, {{kKeyRight, sh}, {0x250B, kShiftCtrl},
-       {0x2308, kShiftCtrl}}, "ab", 1, 1, 1},
+      {"ctrl-q ctrl-h deletes to line start",
+       "ab\r\ncde",
+       5,
+       {{0x1011, kShiftCtrl}, {0x2308, kShiftCtrl}},
+       "ab\r\nde",
+       4,
+       4,
+       4},
+      {"ctrl-k ctrl-h clears the selection",
+       "ab",
+       0,
+       {{kKeyRight, sh}, {0x250B, kShiftCtrl}, {0x2308, kShiftCtrl}},
+       "ab",
+       1,
+       1,
+       1},
       {"ctrl-home to text start", "ab\r\ncd", 5, {{kKeyCtrlHome, kShiftCtrl}}, "ab\r\ncd", 0, 0, 0},
       {"ctrl-end to text end", "ab\r\ncd", 1, {{kKeyCtrlEnd, kShiftCtrl}}, "ab\r\ncd", 6, 6, 6},
       {"enter", "ab", 1, {{kKeyEnter, 0}}, "a\r\nb", 3, 3, 3},
       {"ctrl-m", "ab", 1, {{0x000D, 0}}, "a\r\nb", 3, 3, 3},
-      {"ctrl-backspace types 127", "ab", 1, {{kKeyCtrlBack, 0}}, "a\x7f" "b", 2, 2, 2},
+      {"ctrl-backspace types 127",
+       "ab",
+       1,
+       {{kKeyCtrlBack, 0}},
+       "a\x7f"
+       "b",
+       2,
+       2,
+       2},
       {"tab types a tab", "ab", 1, {{kKeyTab, 0}}, "a\tb", 2, 2, 2},
       {"shift keypad 8 moves up", "ab\r\ncd", 5, {{0x4838, sh}}, "ab\r\ncd", 1, 5, 1},
       {"shift grey minus types nothing", "ab", 1, {{0x4A2D, sh}}, "ab", 1, 1, 1},
       {"ctrl-b is not typed", "ab", 1, {{0x0002, 0}}, "ab", 1, 1, 1},
       {"ctrl-y deletes the line", "ab\r\ncd", 5, {{0x19, 0}}, "ab\r\n", 4, 4, 4},
-      {"ctrl-k k then ctrl-k c", "ab", 0, {{kKeyRight, sh}, {0x0B, 0}, {'k', 0}, {kKeyEnd, 0},
-       {0x0B, 0}, {'C', 0}}, "aba", 3, 3, 3},
-      {"ctrl-k h clears the selection", "ab", 0, {{kKeyRight, sh}, {0x0B, 0}, {'h', 0}}, "ab", 1, 1, 1},
+      {"ctrl-k k then ctrl-k c",
+       "ab",
+       0,
+       {{kKeyRight, sh}, {0x0B, 0}, {'k', 0}, {kKeyEnd, 0}, {0x0B, 0}, {'C', 0}},
+       "aba",
+       3,
+       3,
+       3},
+      {"ctrl-k h clears the selection",
+       "ab",
+       0,
+       {{kKeyRight, sh}, {0x0B, 0}, {'h', 0}},
+       "ab",
+       1,
+       1,
+       1},
       {"ctrl-u undoes", "ab", 0, {{'x', 0}, {0x15, 0}}, "ab", 0, 0, 0},
       {"up on the first line", "abc\r\nd", 2, {{kKeyUp, 0}}, "abc\r\nd", 0, 0, 0},
       {"down on the last line", "a\r\nbcd", 4, {{kKeyDown, 0}}, "a\r\nbcd", 6, 6, 6},
@@ -288,7 +355,7 @@ TEST_F(EditorView, UnhandledKeysAndCommandsAreLeftForTheOwner) {
 TEST_F(EditorView, PageKeysStopAtTheTextStart) {
   std::string text;
   for (int i = 0; i < 10; ++i) text += "line" + std::to_string(i) + "\r\n";
-  open(text);  // height 5: a page is 4 lines
+  open(text);                                         // height 5: a page is 4 lines
   editor->setSelection(6 * 7 + 3, 6 * 7 + 3, false);  // line 6, column 3
   key(kKeyPgUp);
   EXPECT_EQ(editor->cursorLine, 2);
@@ -298,6 +365,27 @@ TEST_F(EditorView, PageKeysStopAtTheTextStart) {
   editor->setSelection(4 * 7 + 3, 4 * 7 + 3, false);
   key(kKeyPgUp);  // lands exactly on the first line: keeps the column
   EXPECT_EQ(editor->cursorOffset, 3);
+}
+
+// In a UTF-8 text a click and a drag land between whole characters: a click on either half
+// of a wide character puts the cursor before it, and the screen shows the characters.
+TEST_F(EditorView, MouseSelectionInAUtf8TextNeverSplitsACharacter) {
+  open(
+      "a\xe6\x97\xa5\xc3\xa9"
+      "e\xcc\x81z");
+  ASSERT_EQ(editor->charset, Charset::utf8);
+  EXPECT_EQ(root.text(0, 0, 7),
+            "a\xe6\x97\xa5\xc3\xa9"
+            "e\xcc\x81z ");
+  root.queue.push_back(test::mouseEvent(kEvMouseMove, 4, 0, 1, kMeMouseMoved));
+  root.queue.push_back(test::mouseEvent(kEvMouseUp, 4, 0));
+  send(test::mouseEvent(kEvMouseDown, 2, 0));  // the right half of the wide character
+  EXPECT_EQ(editor->selectionStart, 1);
+  EXPECT_EQ(editor->selectionEnd, 6) << "up to the e with its mark, not into it";
+  root.queue.push_back(test::mouseEvent(kEvMouseUp, 5, 0));
+  send(test::mouseEvent(kEvMouseDown, 5, 0));
+  EXPECT_EQ(editor->cursorOffset, 9);
+  EXPECT_EQ(editor->cursorColumn, 5);
 }
 
 TEST_F(EditorView, MouseClicksDoubleClicksAndDrags) {
@@ -373,8 +461,8 @@ TEST_F(EditorView, CommandsAreEnabledOnlyWhileActive) {
   EXPECT_TRUE(View::commandEnabled(kCmUndo));
   EXPECT_FALSE(View::commandEnabled(kCmCut));
   editor->setState(kSfActive, false);
-  for (uint16_t c : {kCmCut, kCmCopy, kCmPaste, kCmClear, kCmUndo, kCmFind, kCmReplace,
-                     kCmSearchAgain}) {
+  for (uint16_t c :
+       {kCmCut, kCmCopy, kCmPaste, kCmClear, kCmUndo, kCmFind, kCmReplace, kCmSearchAgain}) {
     EXPECT_FALSE(View::commandEnabled(c)) << c;
   }
   editor->setState(kSfActive, true);
