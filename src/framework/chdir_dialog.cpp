@@ -93,6 +93,14 @@ void ChDirDialog::showDirectory(const std::string& directory) {
   dirList->newDirectory(directory);
   dirInput->setText(directory);
   dirInput->drawView();
+  shown_ = directory;
+  shownText_ = dirInput->text();
+}
+
+std::string ChDirDialog::chosenDirectory() const {
+  // The directory shown is meant whole while the line still reads what it was given.
+  if (!shown_.empty() && dirInput->text() == shownText_) return shown_;
+  return fexpand(expandTypedName(dirInput->text()));
 }
 
 void ChDirDialog::handleEvent(Event& event) {
@@ -109,7 +117,7 @@ void ChDirDialog::handleEvent(Event& event) {
         if (dirList->getState(kSfFocused) && dirList->focusedLine() != nullptr)
           target = dirList->focusedLine()->path;
         else
-          target = fexpand(expandTypedName(dirInput->text()));
+          target = chosenDirectory();
         if (target.empty() || !isDirectory(target))
           messageBox("Invalid directory.", kMfError | kMfOKButton);
         else
@@ -129,7 +137,7 @@ void ChDirDialog::handleEvent(Event& event) {
 
 bool ChDirDialog::valid(uint16_t command) {
   if (command != kCmOk) return Dialog::valid(command);
-  std::string path = fexpand(expandTypedName(dirInput->text()));
+  std::string path = chosenDirectory();
   if (path.empty() || !isDirectory(path)) {
     messageBox("Invalid directory.", kMfError | kMfOKButton);
     return false;

@@ -50,10 +50,17 @@ class ChDirDialog : public Dialog {
 
   // Shows the tree of directory in the list and its path in the input line.
   void showDirectory(const std::string& directory);
+  // The absolute directory the input line names: the one shown, whole (even when the line
+  // cannot hold all of it), until the user edits it.
+  std::string chosenDirectory() const;
 
   InputLine* dirInput = nullptr;
   DirListBox* dirList = nullptr;
   std::string startDirectory;
+
+ private:
+  std::string shown_;
+  std::string shownText_;
 };
 
 }  // namespace xot

@@ -414,5 +414,36 @@ TEST_F(FileDialogTest, ChangeDirectoryDialogChangesTheCurrentDirectory) {
   changeDirectory(before);
 }
 
+TEST_F(FileDialogTest, ChangeDirectoryKeepsADirectoryLongerThanItsLineWhole) {
+  const std::string before = currentDirectory();
+  std::string deep = tree.dir;
+  for (char c : {'x', 'y', 'z'}) deep += std::string(100, c) + "/";
+  fs::create_directories(deep + "sub");
+  ASSERT_GT(deep.size(), 255u);
+  const struct {
+    const char* name;
+    std::vector<Event> events;
+    std::string cwd;
+  } cases[] = {
+      {"OK at once", {keyEvent(kKeyEnter)}, deep},
+      {"tree: Down, Enter, OK",
+       {keyEvent(kKeyTab), keyEvent(kKeyDown), keyEvent(kKeyEnter), keyEvent(altLetterCode('k'))},
+       deep + "sub/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(changeDirectory(deep), 0);
+    auto* d = new ChDirDialog(kCdHelpButton, 101);
+    root.insert(d);
+    root.exhausted = false;
+    root.queue.assign(c.events.begin(), c.events.end());
+    EXPECT_EQ(root.execView(d), kCmOk);
+    EXPECT_FALSE(root.exhausted);
+    EXPECT_EQ(currentDirectory(), c.cwd);
+    View::destroy(d);
+  }
+  changeDirectory(before);
+}
+
 }  // namespace
 }  // namespace xot
