@@ -152,6 +152,9 @@ void createClipboardWindow() {
     // CR LF whatever XOT_EOL says: it keeps a lone CR or LF of a mixed file apart from a
     // line break, so text copied and pasted between files of one kind comes back unchanged.
     clipboardEditor->lineEnd = LineEnd::crlf;
+    // UTF-8 whatever XOT_CODEPAGE says: it holds every character of either kind of file, so
+    // a copy never fails for the character set and a code page 437 text comes back unchanged.
+    clipboardEditor->charset = Charset::utf8;
   }
 }
 

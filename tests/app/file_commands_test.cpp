@@ -72,6 +72,38 @@ TEST_F(FileCommandsTest, XotEolLfMakesNewFilesLfFilesButNotTheClipboard) {
   ::unsetenv("XOT_EOL");
 }
 
+TEST_F(FileCommandsTest, XotCodepage437KeepsNewFilesInCodePage437ButNotTheClipboard) {
+  for (const bool cp437 : {true, false}) {
+    SCOPED_TRACE(cp437 ? "XOT_CODEPAGE=437" : "no XOT_CODEPAGE");
+    if (cp437) {
+      ::setenv("XOT_CODEPAGE", "437", 1);
+    } else {
+      ::unsetenv("XOT_CODEPAGE");
+    }
+    std::ofstream("dos.txt") << "caf\x82\x01\x7f\xff";
+    start();
+    const Charset wanted = cp437 ? Charset::cp437 : Charset::utf8;
+    EditorWindow* fresh = openEditor("fresh.txt", true, false);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->editorView->charset, wanted);
+    ASSERT_NE(clipboardEditor, nullptr);
+    EXPECT_EQ(clipboardEditor->charset, Charset::utf8);
+    // A code page 437 file's text goes through the clipboard and comes back byte for byte.
+    EditorWindow* dos = openEditor("dos.txt", true, false);
+    ASSERT_NE(dos, nullptr);
+    FileTextEditor& ed = *dos->editorView;
+    ASSERT_EQ(ed.charset, Charset::cp437);
+    ed.setSelection(0, ed.textLength, false);
+    ASSERT_TRUE(ed.copyToClipboard());
+    EXPECT_EQ(clipboardEditor->text(), "caf\xc3\xa9\x01\x7f\xc2\xa0");
+    ed.pasteFromClipboard();
+    ed.pasteFromClipboard();
+    EXPECT_EQ(ed.text(), "caf\x82\x01\x7f\xff" "caf\x82\x01\x7f\xff");
+    app.reset();
+  }
+  ::unsetenv("XOT_CODEPAGE");
+}
+
 TEST_F(FileCommandsTest, NumbersOneToNineThenNoneGivenBackAndReused) {
   startEmpty();
   for (int i = 0; i < 11; ++i) ASSERT_NE(openEditor("f" + std::to_string(i), true, false), nullptr);
