@@ -84,11 +84,6 @@ void TextEditor::handleEvent(Event& event) {
 
   switch (event.what) {
     case kEvMouseDown: {
-      if (event.mouse.eventFlags & (kMeWheelUp | kMeWheelDown)) {
-        scrollView(scrollColumn, scrollLine + (event.mouse.eventFlags & kMeWheelUp ? -3 : 3));
-        clearEvent(event);
-        break;
-      }
       if (event.mouse.eventFlags & kMeDoubleClick) mode |= selByLines;
       do {
         lockUpdates();

@@ -126,6 +126,42 @@ TEST_F(EditorWindowTest, CloseAsksAModifiedEditor) {
   }
 }
 
+// The wheel over the text is the window's: its vertical bar (the horizontal one with
+// Shift) moves three steps, the text follows and the cursor stays where it was.
+TEST_F(EditorWindowTest, TheWheelOverTheTextScrollsItAndLeavesTheCursor) {
+  EditorWindow* w = open("");
+  FileTextEditor* ed = w->editorView;
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + std::string(60, '.') + "\r";
+  ed->insertText(text, false);
+  ed->moveCursor(0, 0);  // the top
+  ed->scrollView(0, 0);
+  const uint16_t cursor = ed->cursorOffset;
+  struct Case {
+    uint8_t flags;
+    uint8_t shift;
+    int column, line;
+  };
+  const Case steps[] = {
+      {kMeWheelDown, 0, 0, 3},        {kMeWheelDown, 0, 0, 6},
+      {kMeWheelUp, 0, 0, 3},          {kMeWheelDown, kShiftLeft, 3, 3},
+      {kMeWheelUp, kShiftLeft, 0, 3}, {kMeWheelUp, 0, 0, 0},
+      {kMeWheelUp, 0, 0, 0},  // no further than the top
+      {kMeWheelDown, 0, 0, 3},
+  };
+  for (const Case& c : steps) {
+    Event wheel = test::mouseEvent(kEvMouseWheel, 10, 5, 0, c.flags);
+    wheel.mouse.shiftState = c.shift;
+    root.handleEvent(wheel);
+    EXPECT_EQ(wheel.what, kEvNothing);
+    EXPECT_EQ(ed->scrollColumn, c.column);
+    EXPECT_EQ(ed->scrollLine, c.line);
+    EXPECT_EQ(ed->cursorOffset, cursor);
+  }
+  root.redraw();
+  EXPECT_EQ(root.text(2, 1, 7), "line 3.");
+}
+
 TEST_F(EditorWindowTest, NoNarrowerThan23Columns) {
   EditorWindow* w = open("");
   Point min, max;
