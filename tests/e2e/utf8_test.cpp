@@ -74,6 +74,26 @@ TEST(Utf8Files, CharactersTypedInANewFileAreSavedAsUtf8) {
   EXPECT_TRUE(t.waitExit().exited) << t.dump();
 }
 
+// The Find dialog takes the word as typed, shows it as its characters and finds it.
+TEST(Utf8Files, AUtf8WordTypedInTheFindDialogIsFound) {
+  Options o;
+  o.args = {"words.txt"};
+  o.files = {{"words.txt", "\xe6\x97\xa5 caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n"}};
+  Terminal t(o);
+  ASSERT_TRUE(t.waitForText("caf\xc3\xa9")) << t.dump();
+  ASSERT_TRUE(menuPick(t, "Alt-S", "Repeat Find/Search", "f")) << t.dump();
+  ASSERT_TRUE(t.waitForText("Find Text")) << t.dump();
+  typeText(t, "\xe6\x97\xa5\xe6\x9c\xac");
+  ASSERT_TRUE(t.waitForText("\xe6\x97\xa5\xe6\x9c\xac ")) << t.dump();
+  t.key("Enter");
+  // Found in cells 8 to 11: the cursor after it, in cell 12, column 13.
+  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) {
+    return !s.screenContains("Find Text") && indicatorShows(s, " 1:13 ");
+  })) << t.dump();
+  t.key("Alt-X");
+  EXPECT_TRUE(t.waitExit().exited) << t.dump();
+}
+
 TEST(Utf8Files, ACodePage437FileRefusesACharacterItCannotHold) {
   Options o;
   o.args = {"dos.txt"};
