@@ -87,6 +87,8 @@ TEST_F(EditorDialogTest, MessageTextsTitlesButtonsAndAnswers) {
        kKeyEsc, kCmCancel},
       {hookWriteDamaged, "Error", "Error writing file /d/A.TXT. The file may be incomplete.", "OK",
        kKeyEnter, kCmOk},
+      {hookNotInCodePage, "Error", "This file is in code page 437, which has no such character.",
+       "OK", kKeyEnter, kCmOk},
   };
   for (const Case& c : cases) {
     std::string name = "/d/A.TXT";
