@@ -122,7 +122,7 @@ Dialog* makeAboutBox() {
   d->flags &= static_cast<uint8_t>(~kWfMove);
   d->insert(new StaticText(Rect(1, 1, 45, 13), aboutText()));
   d->insert(new Button(Rect(18, 14, 28, 16), "O~K", kCmOk, kBfDefault));
-  d->selectNext(false);
+  d->selectNext(Group::Direction::Forward);
   return d;
 }
 

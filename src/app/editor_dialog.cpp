@@ -94,7 +94,7 @@ Dialog* createFindDialog() {
   addSearchLine(d, 3, 32, "~T~ext To Find", 15, kFindHistory);
   d->insert(new CheckBoxes(Rect(3, 5, 35, 7), {"~C~ase sensitive", "~W~hole words only"}));
   addOkCancel(d, 14, 26, 9);
-  d->selectNext(false);
+  d->selectNext(Group::Direction::Forward);
   return d;
 }
 
@@ -106,7 +106,7 @@ Dialog* createReplaceDialog() {
   d->insert(new CheckBoxes(Rect(3, 8, 37, 12), {"~C~ase sensitive", "~W~hole words only",
                                                 "~P~rompt on replace", "~R~eplace all"}));
   addOkCancel(d, 17, 28, 13);
-  d->selectNext(false);
+  d->selectNext(Group::Direction::Forward);
   return d;
 }
 

@@ -127,9 +127,11 @@ void Button::handleEvent(Event& event) {
       uint16_t key = event.keyDown.keyCode;
       char hot = hotLetter(title_);
       bool alt = (key & 0xFF) == 0 && matchesHotKey(hot, key, true);
-      bool plain = (key & 0xFF) != 0 && owner() != nullptr && owner()->phase == 2 &&
-                   !focusInInputLine(owner()) && matchesHotKey(hot, key, false);
-      bool own = getState(kSfFocused) && owner() != nullptr && owner()->phase == 0 &&
+      bool plain = (key & 0xFF) != 0 && owner() != nullptr &&
+                   owner()->phase == Group::Phase::PostProcess && !focusInInputLine(owner()) &&
+                   matchesHotKey(hot, key, false);
+      bool own = getState(kSfFocused) && owner() != nullptr &&
+                 owner()->phase == Group::Phase::Focused &&
                  (event.keyDown.charCode() == ' ' || key == kKeyEnter);
       if (alt || plain || own) {
         press();

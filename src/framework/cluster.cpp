@@ -117,7 +117,8 @@ void Cluster::handleEvent(Event& event) {
   }
   if (event.what != kEvKeyDown) return;
   uint16_t key = event.keyDown.keyCode;
-  bool focusedPhase = getState(kSfFocused) && owner() != nullptr && owner()->phase == 0;
+  bool focusedPhase =
+      getState(kSfFocused) && owner() != nullptr && owner()->phase == Group::Phase::Focused;
   if (focusedPhase) {
     int rows = std::max(1, size.y);
     int step = 0;
@@ -150,7 +151,8 @@ void Cluster::handleEvent(Event& event) {
       return;
     }
   }
-  bool plainAllowed = owner() != nullptr && owner()->phase == 2 && !focusInInputLine(owner());
+  bool plainAllowed = owner() != nullptr && owner()->phase == Group::Phase::PostProcess &&
+                      !focusInInputLine(owner());
   for (int i = 0; i < itemCount(); ++i) {
     char hot = hotLetter(items_[i]);
     bool alt = (key & 0xFF) == 0 && matchesHotKey(hot, key, true);

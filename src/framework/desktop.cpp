@@ -48,7 +48,7 @@ void Desktop::handleEvent(Event& event) {
   if (event.what != kEvCommand) return;
   switch (event.message.command) {
     case kCmNext:
-      if (valid(kCmReleasedFocus)) selectNext(false);
+      if (valid(kCmReleasedFocus)) selectNext(Direction::Forward);
       clearEvent(event);
       break;
     case kCmPrev:

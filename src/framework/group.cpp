@@ -88,8 +88,8 @@ void Group::resetCursor() {
 void Group::routeTo(View* p, Event& event) {
   if (p == nullptr) return;
   if ((p->state & kSfDisabled) && (event.what & (kPositionalEvents | kFocusedEvents))) return;
-  if (phase == 1 && !(p->options & kOfPreProcess)) return;
-  if (phase == 2 && !(p->options & kOfPostProcess)) return;
+  if (phase == Phase::PreProcess && !(p->options & kOfPreProcess)) return;
+  if (phase == Phase::PostProcess && !(p->options & kOfPostProcess)) return;
   if (event.what & p->eventMask) p->handleEvent(event);
 }
 
@@ -97,24 +97,24 @@ void Group::handleEvent(Event& event) {
   View::handleEvent(event);
   if (event.what == kEvNothing) return;
   if (event.what & kFocusedEvents) {
-    phase = 1;
+    phase = Phase::PreProcess;
     for (View* p : subviews(*this)) {
       if (event.what == kEvNothing) break;
       if (indexOf(p) != 0) routeTo(p, event);
     }
-    phase = 0;
+    phase = Phase::Focused;
     if (event.what != kEvNothing) routeTo(current_, event);
-    phase = 2;
+    phase = Phase::PostProcess;
     for (View* p : subviews(*this)) {
       if (event.what == kEvNothing) break;
       if (indexOf(p) != 0) routeTo(p, event);
     }
-    phase = 0;
+    phase = Phase::Focused;
   } else if (event.what & kPositionalEvents) {
-    phase = 0;
+    phase = Phase::Focused;
     routeTo(firstThat([&](View* p) { return p->containsMouse(event); }), event);
   } else {
-    phase = 0;
+    phase = Phase::Focused;
     for (View* p : subviews(*this)) {
       if (event.what == kEvNothing) break;
       if (indexOf(p) != 0) routeTo(p, event);
@@ -386,23 +386,23 @@ bool selectable(const View* p) {
 
 }  // namespace
 
-void Group::selectNext(bool forwards) {
+void Group::selectNext(Direction direction) {
   if (current_ == nullptr) return;
   View* p = current_;
   do {
-    p = forwards ? p->next : p->prev();
+    p = direction == Direction::Forward ? p->prev() : p->next;
   } while (!selectable(p) && p != current_);
   if (p != current_) p->select();
 }
 
-bool Group::focusNext(bool forwards) {
+bool Group::focusNext(Direction direction) {
   if (current_ == nullptr) {
     View* p = firstThat([](View* v) { return selectable(v); });
     return p == nullptr || p->focus();
   }
   View* p = current_;
   do {
-    p = forwards ? p->next : p->prev();
+    p = direction == Direction::Forward ? p->prev() : p->next;
   } while (!selectable(p) && p != current_);
   return p == current_ || p->focus();
 }

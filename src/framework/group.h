@@ -61,8 +61,11 @@ class Group : public View {
   void resetCurrent();  // selects the frontmost visible selectable view
   // Redraws the subviews that intersect r (in our coordinates), back to front.
   void redrawArea(const Rect& r);
-  void selectNext(bool forwards);
-  bool focusNext(bool forwards);
+  // Forward is the order the subviews were inserted in (the Tab order): from the backmost
+  // toward the front, wrapping round.
+  enum class Direction { Forward, Backward };
+  void selectNext(Direction direction);
+  bool focusNext(Direction direction);
   void redraw();  // draws everything
   void lock();    // no drawing reaches the screen until unlock
   void unlock();
@@ -77,7 +80,10 @@ class Group : public View {
   ScreenBuffer* buffer = nullptr;
   View* last = nullptr;  // the backmost subview; last->next is the frontmost
   uint16_t endState = 0;
-  uint8_t phase = 0;  // 0 focused, 1 pre-process, 2 post-process (during handleEvent)
+  // Which pass of handleEvent a focused event is in: the current view's own, or the
+  // kOfPreProcess views' before it, or the kOfPostProcess views' after it.
+  enum class Phase : uint8_t { Focused, PreProcess, PostProcess };
+  Phase phase = Phase::Focused;
 
  protected:
   View* current_ = nullptr;

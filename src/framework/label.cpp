@@ -50,8 +50,9 @@ void Label::handleEvent(Event& event) {
     char hot = hotLetter(text_);
     uint16_t key = event.keyDown.keyCode;
     bool alt = (key & 0xFF) == 0 && matchesHotKey(hot, key, true);
-    bool plain = (key & 0xFF) != 0 && owner() != nullptr && owner()->phase == 2 &&
-                 !focusInInputLine(owner()) && matchesHotKey(hot, key, false);
+    bool plain = (key & 0xFF) != 0 && owner() != nullptr &&
+                 owner()->phase == Group::Phase::PostProcess && !focusInInputLine(owner()) &&
+                 matchesHotKey(hot, key, false);
     if (alt || plain) focusLink(event);
   } else if (event.what == kEvBroadcast && (event.message.command == kCmReceivedFocus ||
                                             event.message.command == kCmReleasedFocus)) {

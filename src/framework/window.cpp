@@ -107,10 +107,10 @@ void Window::handleEvent(Event& event) {
       break;
     case kEvKeyDown:
       if (event.keyDown.keyCode == kKeyTab) {
-        focusNext(false);
+        focusNext(Direction::Forward);
         clearEvent(event);
       } else if (event.keyDown.keyCode == kKeyShiftTab) {
-        focusNext(true);
+        focusNext(Direction::Backward);
         clearEvent(event);
       }
       break;

@@ -264,7 +264,7 @@ TEST(GroupSelection, ZOrderFollowsInsertMakeFirstAndTopSelect) {
   EXPECT_EQ(order(), "CAB");
   EXPECT_EQ(root.current(), c);
   EXPECT_EQ(root.indexOf(b), 3);
-  root.selectNext(false);
+  root.selectNext(Group::Direction::Forward);
   EXPECT_EQ(root.current(), b);
   root.remove(b);
   EXPECT_EQ(order(), "CA");
