@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/editor_screen.h"
 #include "e2e/files_screen.h"
@@ -12,23 +14,39 @@
 namespace xot::e2e {
 namespace {
 
+// The command processor is COMSPEC's, else SHELL's. While it runs the terminal is the
+// user's (main screen, the modes from before); afterwards the editor draws it all again.
 TEST(Shell, TheMessageEndsItsLineAndTheEditorComesBack) {
-  Options o = quietStart();
-  o.files = {{"prompt.sh", "#!/bin/sh\nprintf 'PROMPT>'\nread answer\n"}};
-  o.env = {{"COMSPEC", "./prompt.sh"}};
-  Terminal shell(o);
-  ASSERT_EQ(::chmod((shell.workDir() + "/prompt.sh").c_str(), 0755), 0);
-  ASSERT_TRUE(startedUp(shell)) << shell.dump();
-  ASSERT_TRUE(menuPick(shell, "Alt-F", "DOS Shell", "d")) << shell.dump();
-  ASSERT_TRUE(shell.waitForText("PROMPT>")) << shell.dump();
-  const auto [messageRow, messageColumn] = shell.find("Type EXIT to return to Xotarium Editor.");
-  const auto [promptRow, promptColumn] = shell.find("PROMPT>");
-  EXPECT_GE(messageRow, 0) << shell.dump();
-  EXPECT_EQ(promptRow, messageRow + 1) << shell.dump();
-  EXPECT_EQ(promptColumn, 0) << shell.dump();
-  shell.send("\r");
-  EXPECT_TRUE(startedUp(shell)) << shell.dump();
-  EXPECT_TRUE(shell.alternateScreen());
+  const std::vector<std::pair<std::string, std::string>> environments[] = {
+      {{"COMSPEC", "./prompt.sh"}, {"SHELL", "/no/such/shell"}},
+      {{"SHELL", "./prompt.sh"}},
+      {{"COMSPEC", ""}, {"SHELL", "./prompt.sh"}},
+  };
+  for (const auto& env : environments) {
+    SCOPED_TRACE(env.front().first + "=" + env.front().second);
+    Options o = startWithFile("a.txt", "text of a\r\n");
+    o.files.push_back({"prompt.sh", "#!/bin/sh\nprintf 'PROMPT>'\nread answer\n"});
+    o.env = env;
+    Terminal shell(o);
+    ASSERT_EQ(::chmod((shell.workDir() + "/prompt.sh").c_str(), 0755), 0);
+    ASSERT_TRUE(startedUp(shell) && shell.waitForText("text of a")) << shell.dump();
+    ASSERT_TRUE(menuPick(shell, "Alt-F", "DOS Shell", "d")) << shell.dump();
+    ASSERT_TRUE(shell.waitForText("PROMPT>")) << shell.dump();
+    const auto [messageRow, messageColumn] = shell.find("Type EXIT to return to Xotarium Editor.");
+    const auto [promptRow, promptColumn] = shell.find("PROMPT>");
+    EXPECT_GE(messageRow, 0) << shell.dump();
+    EXPECT_EQ(promptRow, messageRow + 1) << shell.dump();
+    EXPECT_EQ(promptColumn, 0) << shell.dump();
+    EXPECT_FALSE(shell.alternateScreen());
+    EXPECT_FALSE(shell.mouseTracking());
+    std::string difference;
+    EXPECT_TRUE(shell.termiosRestored(&difference)) << difference;
+    shell.send("\r");
+    EXPECT_TRUE(startedUp(shell)) << shell.dump();
+    EXPECT_TRUE(shell.waitForText("text of a")) << shell.dump();
+    EXPECT_FALSE(shell.screenContains("PROMPT>")) << shell.dump();
+    EXPECT_TRUE(shell.alternateScreen());
+  }
 }
 
 TEST(Shell, AMissingCommandProcessorIsReported) {
