@@ -173,7 +173,13 @@ void onStop(int) {
   const int saved = errno;
   const bool wasActive = gState.active;
   leaveTerminal();
-  ::raise(SIGTSTP);  // default action now: stop here until SIGCONT
+  // The handler's mask holds SIGTSTP back: the raised one arrives at the unblocking, under
+  // the default action now, and stops the process there until SIGCONT.
+  ::raise(SIGTSTP);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   installStopHandler();
   if (wasActive) {
     enterTerminal();

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -258,6 +259,59 @@ TEST_F(PtyTest, SuspendGivesTheTerminalBackAndResumeTakesIt) {
   EXPECT_EQ(current().c_lflag & ICANON, 0u);
   std::vector<InputEvent> out;
   EXPECT_TRUE(backend->waitInput(5000, out)) << "the caller is told to draw everything";
+}
+
+// A stop from outside (kill -TSTP): while stopped the terminal is the shell's again, modes
+// and main screen; on SIGCONT the program takes it back and is told to draw everything.
+TEST_F(PtyTest, AStopGivesTheTerminalBackUntilContinued) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A process group of its own beside the test's in the same session: not orphaned, so
+    // the stop is not discarded by the kernel.
+    ::setpgid(0, 0);
+    auto backend = TerminalBackend::create(slave, slave);
+    if (!backend) ::_exit(99);
+    std::vector<InputEvent> out;
+    for (int i = 0; i < 100; ++i) {
+      if (backend->waitInput(100, out)) ::_exit(out.empty() ? 0 : 97);
+    }
+    ::_exit(98);
+  }
+  readUntil("\x1b[?2004h");
+  received.clear();
+  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+  int status = 0;
+  // The terminal is read meanwhile, as a terminal would: a program that never stops but
+  // keeps writing must not block.
+  pid_t waited = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (waited == 0 && std::chrono::steady_clock::now() < deadline) {
+    waited = ::waitpid(pid, &status, WUNTRACED | WNOHANG);
+    pollfd pfd{master, POLLIN, 0};
+    char buf[4096];
+    if (waited == 0 && ::poll(&pfd, 1, 100) > 0) {
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n > 0) received.append(buf, static_cast<size_t>(n));
+    }
+  }
+  if (waited != pid) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  ASSERT_EQ(waited, pid);
+  ASSERT_TRUE(WIFSTOPPED(status)) << status;
+  EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
+  EXPECT_EQ(received.find("\x1b[?1049h"), std::string::npos) << "taken again while stopped";
+  EXPECT_NE(readUntil(kLeave).find(kLeave), std::string::npos) << "given back before stopping";
+  EXPECT_TRUE(sameModes(current(), original));
+  received.clear();
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  EXPECT_NE(readUntil("\x1b[?2004h").find("\x1b[?1049h"), std::string::npos);
+  EXPECT_EQ(current().c_lflag & (ICANON | ECHO), 0u);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "98: not told to redraw; 97: input came instead";
 }
 
 TEST_F(PtyTest, RequestRowsAsksTheTerminalAndTheAnswerArrivesAsAResize) {
