@@ -75,6 +75,30 @@ TEST(Signals, ASaveOverTheFileSizeLimitFailsAndTheEditorGoesOn) {
   EXPECT_TRUE(t.waitExit().exited);
 }
 
+// kill -TSTP: the terminal is given back, then taken again and the screen drawn whole, and
+// the editor goes on. (Started in a session of its own, its process group has no parent in
+// the session: the kernel discards the stop itself, so it goes on at once; the stop proper
+// is checked with the backend.)
+TEST(Signals, AStopGivesTheTerminalBackAndTheScreenIsDrawnAgain) {
+  Terminal t(startWithFile("a.txt", "text of a\r\n"));
+  ASSERT_TRUE(startedUp(t) && t.waitForText("text of a")) << t.dump();
+  const size_t before = t.received().size();
+  t.signal(SIGTSTP);
+  ASSERT_TRUE(t.waitForScreen([before](const Terminal& s) {
+    const std::string after = s.received().substr(before);
+    const size_t left = after.find("\x1b[?1049l");
+    return left != std::string::npos && after.find("\x1b[?1049h", left) != std::string::npos &&
+           s.screenContains("text of a") && menuBarShown(s) && fullStatusLine(s);
+  })) << t.dump();
+  EXPECT_TRUE(t.running());
+  EXPECT_TRUE(t.alternateScreen());
+  EXPECT_TRUE(t.mouseTracking());
+  t.key("Alt-X");
+  ExitStatus s = t.waitExit();
+  EXPECT_TRUE(s.exited && s.code == 0) << t.dump();
+  expectTerminalRestored(t);
+}
+
 TEST(Signals, AltXEndsWithCodeZeroAndRestoresTheTerminal) {
   Terminal t;
   ASSERT_TRUE(startEmpty(t)) << t.dump();
