@@ -84,6 +84,7 @@ bool TextModel::replaceSelection(uint8_t* const* source, uint16_t offset, uint16
   scrollLine = std::max(0, std::min<int32_t>(scrollLine, lineCount - viewHeight()));
   if (!isClipboard()) textModified = true;
   resizeBuffer(uint32_t{textLength} + undoDeletedCount);
+  checkInvariants();
   requestUpdate(selLines == 0 && lines == 0 ? refreshLine : refreshView);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "editor/editor_hook.h"
@@ -399,6 +400,18 @@ void TextModel::initBuffer() {
   resetText(0);
 }
 
+void TextModel::checkInvariants() const {
+  // The text and the gap fill the buffer; the undo text lies in the gap; the cursor and the
+  // selection stand in the text; the line counts agree.
+  assert(uint32_t{textLength} + gapLength == bufferSize);
+  assert(undoDeletedCount <= gapLength);
+  assert(undoInsertedCount <= textLength);
+  assert(cursorOffset <= textLength);
+  assert(selectionStart <= selectionEnd && selectionEnd <= textLength);
+  assert(lineCount >= 1 && cursorLine >= 0 && cursorLine < lineCount);
+  assert(scrollLine >= 0 && scrollLine < lineCount);
+}
+
 void TextModel::moveGapTo(uint16_t p) {
   if (p < cursorOffset) {
     uint16_t n = static_cast<uint16_t>(cursorOffset - p);
@@ -414,6 +427,7 @@ void TextModel::moveGapTo(uint16_t p) {
   cachedLine = cursorLine;
   cachedLineStart = lineStartOf(cursorOffset);
   cursorColumn = columnOf(cachedLineStart, cursorOffset);
+  checkInvariants();
 }
 
 // ---- Drawing ----

@@ -247,6 +247,8 @@ class TextModel {
   uint16_t countLineBreaksIn(uint16_t from, uint16_t to) const;
   void moveGapTo(uint16_t p);
   void refuseEdit();
+  // The sums the gap buffer rests on; only a bug breaks them.
+  void checkInvariants() const;
   // Cells that the character at p takes from column column (a tab to the next stop).
   int cellsAt(uint16_t p, int column) const;
   void putCharacter(Cell* cells, uint16_t p, uint16_t next, int& column, int first, int end,
