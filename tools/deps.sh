@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs when run as
 # root, and otherwise prints the exact line that would.
-xot_packages="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libutf8proc-dev"
+xot_packages="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libutf8proc-dev clang-format"
 xot_missing() {
   local missing=""
   for p in $xot_packages; do
