@@ -47,12 +47,26 @@ void AsciiGrid::handleEvent(Event& event) {
     int x = cursor.x;
     int y = cursor.y;
     switch (event.keyDown.keyCode) {
-      case kKeyHome: x = 0; y = 0; break;
-      case kKeyEnd: x = kColumns - 1; y = kLines - 1; break;
-      case kKeyUp: if (y > 0) --y; break;
-      case kKeyDown: if (y < kLines - 1) ++y; break;
-      case kKeyLeft: if (x > 0) --x; break;
-      case kKeyRight: if (x < kColumns - 1) ++x; break;
+      case kKeyHome:
+        x = 0;
+        y = 0;
+        break;
+      case kKeyEnd:
+        x = kColumns - 1;
+        y = kLines - 1;
+        break;
+      case kKeyUp:
+        if (y > 0) --y;
+        break;
+      case kKeyDown:
+        if (y < kLines - 1) ++y;
+        break;
+      case kKeyLeft:
+        if (x > 0) --x;
+        break;
+      case kKeyRight:
+        if (x < kColumns - 1) ++x;
+        break;
       default: {
         const int ch = event.keyDown.charCode();
         x = ch % kColumns;

@@ -86,7 +86,9 @@ CalcDisplay::CalcDisplay(const Rect& bounds) : View(bounds) {
   clear();
 }
 
-Palette CalcDisplay::getPalette() const { return Palette("\x13", 1); }
+Palette CalcDisplay::getPalette() const {
+  return Palette("\x13", 1);
+}
 
 void CalcDisplay::draw() {
   const uint8_t color = mapColor(1);
@@ -150,8 +152,7 @@ std::string CalcDisplay::formatValue(double x, char& sign) {
     for (const char* p = text; p != e; ++p)
       if (*p >= '0' && *p <= '9') digits += *p;
     while (static_cast<int>(digits.size()) < exp10 + 11) digits += '0';
-    fixed = (x < 0 ? "-" : "") + digits.substr(0, exp10 + 1) + "." +
-            digits.substr(exp10 + 1, 10);
+    fixed = (x < 0 ? "-" : "") + digits.substr(0, exp10 + 1) + "." + digits.substr(exp10 + 1, 10);
   }
   if (!fixed.empty() && fixed[0] == '-') {
     fixed.erase(0, 1);
@@ -197,9 +198,15 @@ void CalcDisplay::operatorKey(char k) {
       }
     }
     switch (pendingOp) {
-      case '+': showValue(left + r); break;
-      case '-': showValue(left - r); break;
-      case '*': showValue(left * r); break;
+      case '+':
+        showValue(left + r);
+        break;
+      case '-':
+        showValue(left - r);
+        break;
+      case '*':
+        showValue(left * r);
+        break;
       case '/':
         if (r == 0) {
           showError();
@@ -207,7 +214,8 @@ void CalcDisplay::operatorKey(char k) {
           showValue(left / r);
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   pendingOp = k;
@@ -276,9 +284,9 @@ void CalcDisplay::load(ObjectStream& s) {
 
 // ---- CalculatorDialog ----
 
-const char CalculatorDialog::kButtonChars[kButtons] = {
-    'C', '\x1B', '%', '\xF1', '7', '8', '9', '/', '4', '5',
-    '6', '*',    '1', '2',    '3', '-', '0', '.', '=', '+'};
+const char CalculatorDialog::kButtonChars[kButtons] = {'C', '\x1B', '%', '\xF1', '7', '8', '9',
+                                                       '/', '4',    '5', '6',    '*', '1', '2',
+                                                       '3', '-',    '0', '.',    '=', '+'};
 
 CalculatorDialog::CalculatorDialog() : Dialog(Rect(5, 3, 29, 18), "Calculator") {
   options |= kOfFirstClick;
@@ -290,8 +298,8 @@ void CalculatorDialog::insertButtons() {
   for (int i = 0; i < kButtons; ++i) {
     const int x = (i % 4) * 5 + 2;
     const int y = (i / 4) * 2 + 4;
-    auto* b = new Button(Rect(x, y, x + 5, y + 2), std::string(1, kButtonChars[i]),
-                         kCmCalcButton, kBfBroadcast);
+    auto* b = new Button(Rect(x, y, x + 5, y + 2), std::string(1, kButtonChars[i]), kCmCalcButton,
+                         kBfBroadcast);
     b->options &= static_cast<uint16_t>(~kOfSelectable);
     // Behind the display and in front of the frame, as the constructor leaves them.
     insertBefore(b, frame);

@@ -11,16 +11,18 @@ namespace xot {
 
 namespace {
 
-constexpr const char* kMonthNames[13] = {
-    "",           "January   ", "February  ", "March     ", "April     ",
-    "May       ", "June      ", "July      ", "August    ", "September ",
-    "October   ", "November  ", "December  "};
+constexpr const char* kMonthNames[13] = {"",           "January   ", "February  ", "March     ",
+                                         "April     ", "May       ", "June      ", "July      ",
+                                         "August    ", "September ", "October   ", "November  ",
+                                         "December  "};
 constexpr int kDaysPerMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 constexpr int kUpMarkColumn = 15;
 constexpr int kDownMarkColumn = 18;
 
-bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool isLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 }  // namespace
 

@@ -13,7 +13,9 @@ namespace xot {
 DoubleClickTester::DoubleClickTester(const Rect& bounds, std::string text)
     : StaticText(bounds, std::move(text)) {}
 
-Palette DoubleClickTester::getPalette() const { return Palette("\x07\x08", 2); }
+Palette DoubleClickTester::getPalette() const {
+  return Palette("\x07\x08", 2);
+}
 
 void DoubleClickTester::draw() {
   const uint8_t color = mapColor(highlighted ? 2 : 1);

@@ -57,6 +57,8 @@ BufferService& textBufferService() {
   return currentService ? *currentService : defaultService;
 }
 
-void setTextBufferService(BufferService* service) { currentService = service; }
+void setTextBufferService(BufferService* service) {
+  currentService = service;
+}
 
 }  // namespace xot

@@ -34,7 +34,9 @@ void TextModel::startBlockSelection() {
   extendingSelection = true;
 }
 
-void TextModel::flipOverwrite() { overwriteMode = !overwriteMode; }
+void TextModel::flipOverwrite() {
+  overwriteMode = !overwriteMode;
+}
 
 void TextModel::scrollView(int column, int line) {
   column = std::max(0, std::min(column, columnExtent() - viewWidth()));
@@ -71,35 +73,92 @@ bool TextModel::executeCommand(uint16_t command, uint8_t mode) {
   const uint16_t c = cursorOffset;
   const int page = std::max(1, viewHeight() - 1);  // a page is at least a line
   switch (command) {
-    case kCmCut: cutToClipboard(); break;
-    case kCmCopy: copyToClipboard(); break;
-    case kCmPaste: pasteFromClipboard(); break;
-    case kCmUndo: undoLastEdit(); break;
-    case kCmClear: eraseSelection(); break;
-    case moveCharLeft: moveCursor(prevCharOffset(c), mode); break;
-    case moveCharRight: moveCursor(nextCharOffset(c), mode); break;
-    case moveWordLeft: moveCursor(prevWordStart(c), mode); break;
-    case moveWordRight: moveCursor(nextWordStart(c), mode); break;
-    case moveLineStart: moveCursor(lineStartOf(c), mode); break;
-    case moveLineEnd: moveCursor(lineEndOf(c), mode); break;
-    case moveLineUp: moveCursor(moveByLines(c, -1), mode); break;
-    case moveLineDown: moveCursor(moveByLines(c, 1), mode); break;
-    case movePageUp: moveCursor(moveByLines(c, -page), mode); break;
-    case movePageDown: moveCursor(moveByLines(c, page), mode); break;
-    case moveTextStart: moveCursor(0, mode); break;
-    case moveTextEnd: moveCursor(textLength, mode); break;
-    case insertLineBreak: breakLine(); break;
-    case deleteCharBefore: eraseRange(prevCharOffset(c), c, true); break;
-    case deleteCharAt: eraseRange(c, nextCharOffset(c), true); break;
-    case deleteWordAfter: eraseRange(c, nextWordStart(c), false); break;
-    case deleteToLineStart: eraseRange(lineStartOf(c), c, false); break;
-    case deleteToLineEnd: eraseRange(c, lineEndOf(c), false); break;
-    case deleteLine: eraseRange(lineStartOf(c), nextLineStart(c), false); break;
-    case toggleOverwrite: flipOverwrite(); break;
-    case beginBlockSelect: startBlockSelection(); break;
-    case clearSelection: cancelSelection(); break;
-    case toggleAutoIndent: autoIndentOn = !autoIndentOn; break;
-    default: return false;
+    case kCmCut:
+      cutToClipboard();
+      break;
+    case kCmCopy:
+      copyToClipboard();
+      break;
+    case kCmPaste:
+      pasteFromClipboard();
+      break;
+    case kCmUndo:
+      undoLastEdit();
+      break;
+    case kCmClear:
+      eraseSelection();
+      break;
+    case moveCharLeft:
+      moveCursor(prevCharOffset(c), mode);
+      break;
+    case moveCharRight:
+      moveCursor(nextCharOffset(c), mode);
+      break;
+    case moveWordLeft:
+      moveCursor(prevWordStart(c), mode);
+      break;
+    case moveWordRight:
+      moveCursor(nextWordStart(c), mode);
+      break;
+    case moveLineStart:
+      moveCursor(lineStartOf(c), mode);
+      break;
+    case moveLineEnd:
+      moveCursor(lineEndOf(c), mode);
+      break;
+    case moveLineUp:
+      moveCursor(moveByLines(c, -1), mode);
+      break;
+    case moveLineDown:
+      moveCursor(moveByLines(c, 1), mode);
+      break;
+    case movePageUp:
+      moveCursor(moveByLines(c, -page), mode);
+      break;
+    case movePageDown:
+      moveCursor(moveByLines(c, page), mode);
+      break;
+    case moveTextStart:
+      moveCursor(0, mode);
+      break;
+    case moveTextEnd:
+      moveCursor(textLength, mode);
+      break;
+    case insertLineBreak:
+      breakLine();
+      break;
+    case deleteCharBefore:
+      eraseRange(prevCharOffset(c), c, true);
+      break;
+    case deleteCharAt:
+      eraseRange(c, nextCharOffset(c), true);
+      break;
+    case deleteWordAfter:
+      eraseRange(c, nextWordStart(c), false);
+      break;
+    case deleteToLineStart:
+      eraseRange(lineStartOf(c), c, false);
+      break;
+    case deleteToLineEnd:
+      eraseRange(c, lineEndOf(c), false);
+      break;
+    case deleteLine:
+      eraseRange(lineStartOf(c), nextLineStart(c), false);
+      break;
+    case toggleOverwrite:
+      flipOverwrite();
+      break;
+    case beginBlockSelect:
+      startBlockSelection();
+      break;
+    case clearSelection:
+      cancelSelection();
+      break;
+    case toggleAutoIndent:
+      autoIndentOn = !autoIndentOn;
+      break;
+    default:
+      return false;
   }
   return true;
 }

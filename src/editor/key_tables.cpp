@@ -10,38 +10,36 @@ namespace xot {
 namespace {
 
 constexpr KeyTableEntry kPlain[] = {
-    {0x0001, moveWordLeft},      {0x0003, movePageDown},
-    {0x0004, moveCharRight},     {0x0005, moveLineUp},
-    {0x0006, moveWordRight},     {0x0007, deleteCharAt},
-    {0x0008, deleteCharBefore},  {0x000B, kPrefixCommand | 2},
-    {0x000C, kCmSearchAgain},    {0x000D, insertLineBreak},
-    {0x000F, toggleAutoIndent},  {0x0011, kPrefixCommand | 1},
-    {0x0012, movePageUp},        {0x0013, moveCharLeft},
-    {0x0014, deleteWordAfter},   {0x0015, kCmUndo},
-    {0x0016, toggleOverwrite},   {0x0018, moveLineDown},
-    {0x0019, deleteLine},        {kKeyLeft, moveCharLeft},
-    {kKeyRight, moveCharRight},  {kKeyCtrlLeft, moveWordLeft},
+    {0x0001, moveWordLeft},         {0x0003, movePageDown},
+    {0x0004, moveCharRight},        {0x0005, moveLineUp},
+    {0x0006, moveWordRight},        {0x0007, deleteCharAt},
+    {0x0008, deleteCharBefore},     {0x000B, kPrefixCommand | 2},
+    {0x000C, kCmSearchAgain},       {0x000D, insertLineBreak},
+    {0x000F, toggleAutoIndent},     {0x0011, kPrefixCommand | 1},
+    {0x0012, movePageUp},           {0x0013, moveCharLeft},
+    {0x0014, deleteWordAfter},      {0x0015, kCmUndo},
+    {0x0016, toggleOverwrite},      {0x0018, moveLineDown},
+    {0x0019, deleteLine},           {kKeyLeft, moveCharLeft},
+    {kKeyRight, moveCharRight},     {kKeyCtrlLeft, moveWordLeft},
     {kKeyCtrlRight, moveWordRight}, {kKeyHome, moveLineStart},
-    {kKeyEnd, moveLineEnd},      {kKeyUp, moveLineUp},
-    {kKeyDown, moveLineDown},    {kKeyPgUp, movePageUp},
-    {kKeyPgDn, movePageDown},    {kKeyCtrlPgUp, moveTextStart},
-    {kKeyCtrlPgDn, moveTextEnd}, {kKeyCtrlHome, moveTextStart},
-    {kKeyCtrlEnd, moveTextEnd},  {kKeyIns, toggleOverwrite},
-    {kKeyDel, deleteCharAt},     {kKeyShiftIns, kCmPaste},
-    {kKeyShiftDel, kCmCut},      {kKeyCtrlIns, kCmCopy},
+    {kKeyEnd, moveLineEnd},         {kKeyUp, moveLineUp},
+    {kKeyDown, moveLineDown},       {kKeyPgUp, movePageUp},
+    {kKeyPgDn, movePageDown},       {kKeyCtrlPgUp, moveTextStart},
+    {kKeyCtrlPgDn, moveTextEnd},    {kKeyCtrlHome, moveTextStart},
+    {kKeyCtrlEnd, moveTextEnd},     {kKeyIns, toggleOverwrite},
+    {kKeyDel, deleteCharAt},        {kKeyShiftIns, kCmPaste},
+    {kKeyShiftDel, kCmCut},         {kKeyCtrlIns, kCmCopy},
     {kKeyCtrlDel, kCmClear},
 };
 static_assert(std::size(kPlain) == 39);
 
 constexpr KeyTableEntry kCtrlQ[] = {
-    {'A', kCmReplace},        {'C', moveTextEnd},       {'D', moveLineEnd},
-    {'F', kCmFind},           {'H', deleteToLineStart}, {'R', moveTextStart},
-    {'S', moveLineStart},     {'Y', deleteToLineEnd},
+    {'A', kCmReplace},        {'C', moveTextEnd},   {'D', moveLineEnd},   {'F', kCmFind},
+    {'H', deleteToLineStart}, {'R', moveTextStart}, {'S', moveLineStart}, {'Y', deleteToLineEnd},
 };
 
 constexpr KeyTableEntry kCtrlK[] = {
-    {'B', beginBlockSelect}, {'C', kCmPaste}, {'H', clearSelection},
-    {'K', kCmCopy},          {'Y', kCmCut},
+    {'B', beginBlockSelect}, {'C', kCmPaste}, {'H', clearSelection}, {'K', kCmCopy}, {'Y', kCmCut},
 };
 
 }  // namespace
@@ -52,9 +50,12 @@ const KeyTable ctrlKKeyTable{kCtrlK};
 
 KeyTable keyTable(uint16_t number) {
   switch (number) {
-    case 1: return ctrlQKeyTable;
-    case 2: return ctrlKKeyTable;
-    default: return plainKeyTable;
+    case 1:
+      return ctrlQKeyTable;
+    case 2:
+      return ctrlKKeyTable;
+    default:
+      return plainKeyTable;
   }
 }
 

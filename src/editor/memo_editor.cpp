@@ -18,7 +18,9 @@ MemoEditor::MemoEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aV
                        PositionIndicator* aIndicator, uint16_t aBufferSize)
     : TextEditor(bounds, aHScrollBar, aVScrollBar, aIndicator, aBufferSize) {}
 
-size_t MemoEditor::dataSize() { return size_t{bufferSize} + kMemoTextOffset; }
+size_t MemoEditor::dataSize() {
+  return size_t{bufferSize} + kMemoTextOffset;
+}
 
 void MemoEditor::getData(void* rec) {
   auto* out = static_cast<uint8_t*>(rec);
@@ -43,7 +45,9 @@ void MemoEditor::setData(const void* rec) {
   resetText(textBuffer ? n : 0);
 }
 
-Palette MemoEditor::getPalette() const { return "\x1A\x1B"; }
+Palette MemoEditor::getPalette() const {
+  return "\x1A\x1B";
+}
 
 void MemoEditor::handleEvent(Event& event) {
   if (event.what == kEvKeyDown && event.keyDown.keyCode == kKeyTab) return;

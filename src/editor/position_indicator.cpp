@@ -22,7 +22,9 @@ void PositionIndicator::draw() {
   writeLine(0, 0, size.x, 1, b);
 }
 
-Palette PositionIndicator::getPalette() const { return "\x02\x03"; }
+Palette PositionIndicator::getPalette() const {
+  return "\x02\x03";
+}
 
 void PositionIndicator::setState(uint16_t aState, bool enable) {
   View::setState(aState, enable);

@@ -7,7 +7,9 @@ namespace xot {
 
 namespace {
 
-bool tileable(const View* p) { return (p->state & kSfVisible) && (p->options & kOfTileable); }
+bool tileable(const View* p) {
+  return (p->state & kSfVisible) && (p->options & kOfTileable);
+}
 
 // The tileable windows, front to back.
 std::vector<View*> tileables(const Group& g) {
@@ -19,7 +21,9 @@ std::vector<View*> tileables(const Group& g) {
 }
 
 // Start of part i of n equal parts of [lo, hi).
-int split(int lo, int hi, int i, int n) { return lo + (hi - lo) * i / n; }
+int split(int lo, int hi, int i, int n) {
+  return lo + (hi - lo) * i / n;
+}
 
 }  // namespace
 
@@ -35,7 +39,9 @@ void Background::draw() {
   writeLine(0, 0, size.x, size.y, b);
 }
 
-Palette Background::getPalette() const { return Palette("\x01", 1); }
+Palette Background::getPalette() const {
+  return Palette("\x01", 1);
+}
 
 Desktop::Desktop(const Rect& bounds) : Group(bounds) {
   growMode = kGfGrowHiX | kGfGrowHiY;
@@ -58,7 +64,9 @@ void Desktop::handleEvent(Event& event) {
   }
 }
 
-bool Desktop::hasTileable() const { return firstThat(tileable) != nullptr; }
+bool Desktop::hasTileable() const {
+  return firstThat(tileable) != nullptr;
+}
 
 void Desktop::cascade(const Rect& r) {
   auto list = tileables(*this);

@@ -22,8 +22,8 @@ constexpr Lines kDouble{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
 constexpr Lines kSingle{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 
 constexpr uint8_t kCloseMark = 0xFE;
-constexpr uint8_t kZoomMark = 0x18;      // arrow up: enlarge
-constexpr uint8_t kUnzoomMark = 0x12;    // arrow up and down: back to the old size
+constexpr uint8_t kZoomMark = 0x18;    // arrow up: enlarge
+constexpr uint8_t kUnzoomMark = 0x12;  // arrow up and down: back to the old size
 constexpr int kCloseIconX = 2;
 
 }  // namespace
@@ -35,7 +35,9 @@ Frame::Frame(const Rect& bounds) : View(bounds) {
 
 Frame::Frame(StreamTag tag) : View(tag) {}
 
-Window* Frame::window() const { return dynamic_cast<Window*>(owner()); }
+Window* Frame::window() const {
+  return dynamic_cast<Window*>(owner());
+}
 
 namespace {
 
@@ -44,20 +46,36 @@ constexpr uint8_t kUp = 1, kDown = 2, kLeft = 4, kRight = 8;
 
 uint8_t lineChar(uint8_t mask) {
   switch (mask) {
-    case kLeft | kRight: return 0xC4;
-    case kUp | kDown: return 0xB3;
-    case kRight | kDown: return 0xDA;
-    case kLeft | kDown: return 0xBF;
-    case kRight | kUp: return 0xC0;
-    case kLeft | kUp: return 0xD9;
-    case kLeft | kRight | kDown: return 0xC2;
-    case kLeft | kRight | kUp: return 0xC1;
-    case kUp | kDown | kRight: return 0xC3;
-    case kUp | kDown | kLeft: return 0xB4;
-    case kUp | kDown | kLeft | kRight: return 0xC5;
-    case kLeft: case kRight: return 0xC4;
-    case kUp: case kDown: return 0xB3;
-    default: return ' ';
+    case kLeft | kRight:
+      return 0xC4;
+    case kUp | kDown:
+      return 0xB3;
+    case kRight | kDown:
+      return 0xDA;
+    case kLeft | kDown:
+      return 0xBF;
+    case kRight | kUp:
+      return 0xC0;
+    case kLeft | kUp:
+      return 0xD9;
+    case kLeft | kRight | kDown:
+      return 0xC2;
+    case kLeft | kRight | kUp:
+      return 0xC1;
+    case kUp | kDown | kRight:
+      return 0xC3;
+    case kUp | kDown | kLeft:
+      return 0xB4;
+    case kUp | kDown | kLeft | kRight:
+      return 0xC5;
+    case kLeft:
+    case kRight:
+      return 0xC4;
+    case kUp:
+    case kDown:
+      return 0xB3;
+    default:
+      return ' ';
   }
 }
 

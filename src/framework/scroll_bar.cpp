@@ -19,14 +19,18 @@ constexpr int kWheelLines = 3;
 }  // namespace
 
 ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
-  growMode = vertical() ? (kGfGrowLoX | kGfGrowHiX | kGfGrowHiY)
-                        : (kGfGrowLoY | kGfGrowHiX | kGfGrowHiY);
+  growMode =
+      vertical() ? (kGfGrowLoX | kGfGrowHiX | kGfGrowHiY) : (kGfGrowLoY | kGfGrowHiX | kGfGrowHiY);
   eventMask |= kEvMouseWheel;
 }
 
-ScrollBar::ScrollBar(StreamTag tag) : View(tag) { eventMask |= kEvMouseWheel; }
+ScrollBar::ScrollBar(StreamTag tag) : View(tag) {
+  eventMask |= kEvMouseWheel;
+}
 
-Palette ScrollBar::getPalette() const { return Palette("\x04\x05\x05", 3); }
+Palette ScrollBar::getPalette() const {
+  return Palette("\x04\x05\x05", 3);
+}
 
 int ScrollBar::indicatorPos() const {
   int range = maxVal - minVal;
@@ -63,11 +67,16 @@ int ScrollBar::partAt(Point local) const {
 
 int ScrollBar::scrollStep(int part) {
   switch (part) {
-    case kPartArrowDec: return -arStep;
-    case kPartArrowInc: return arStep;
-    case kPartPageDec: return -pgStep;
-    case kPartPageInc: return pgStep;
-    default: return 0;
+    case kPartArrowDec:
+      return -arStep;
+    case kPartArrowInc:
+      return arStep;
+    case kPartPageDec:
+      return -pgStep;
+    case kPartPageInc:
+      return pgStep;
+    default:
+      return 0;
   }
 }
 
@@ -108,23 +117,49 @@ void ScrollBar::handleEvent(Event& event) {
       const uint16_t key = event.keyDown.keyCode;
       if (vertical()) {
         switch (key) {
-          case kKeyUp: next += scrollStep(kPartArrowDec); break;
-          case kKeyDown: next += scrollStep(kPartArrowInc); break;
-          case kKeyPgUp: next += scrollStep(kPartPageDec); break;
-          case kKeyPgDn: next += scrollStep(kPartPageInc); break;
-          case kKeyCtrlPgUp: next = minVal; break;
-          case kKeyCtrlPgDn: next = maxVal; break;
-          default: return;
+          case kKeyUp:
+            next += scrollStep(kPartArrowDec);
+            break;
+          case kKeyDown:
+            next += scrollStep(kPartArrowInc);
+            break;
+          case kKeyPgUp:
+            next += scrollStep(kPartPageDec);
+            break;
+          case kKeyPgDn:
+            next += scrollStep(kPartPageInc);
+            break;
+          case kKeyCtrlPgUp:
+            next = minVal;
+            break;
+          case kKeyCtrlPgDn:
+            next = maxVal;
+            break;
+          default:
+            return;
         }
       } else {
         switch (key) {
-          case kKeyLeft: next += scrollStep(kPartArrowDec); break;
-          case kKeyRight: next += scrollStep(kPartArrowInc); break;
-          case kKeyCtrlLeft: next += scrollStep(kPartPageDec); break;
-          case kKeyCtrlRight: next += scrollStep(kPartPageInc); break;
-          case kKeyHome: next = minVal; break;
-          case kKeyEnd: next = maxVal; break;
-          default: return;
+          case kKeyLeft:
+            next += scrollStep(kPartArrowDec);
+            break;
+          case kKeyRight:
+            next += scrollStep(kPartArrowInc);
+            break;
+          case kKeyCtrlLeft:
+            next += scrollStep(kPartPageDec);
+            break;
+          case kKeyCtrlRight:
+            next += scrollStep(kPartPageInc);
+            break;
+          case kKeyHome:
+            next = minVal;
+            break;
+          case kKeyEnd:
+            next = maxVal;
+            break;
+          default:
+            return;
         }
       }
       setValue(next);
@@ -134,7 +169,9 @@ void ScrollBar::handleEvent(Event& event) {
   }
 }
 
-void ScrollBar::scrollDraw() { message(owner(), kEvBroadcast, kCmScrollBarChanged, this); }
+void ScrollBar::scrollDraw() {
+  message(owner(), kEvBroadcast, kCmScrollBarChanged, this);
+}
 
 void ScrollBar::setParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep) {
   aMax = std::max(aMax, aMin);
@@ -150,12 +187,16 @@ void ScrollBar::setParams(int aValue, int aMin, int aMax, int aPgStep, int aArSt
   if (old != value) scrollDraw();
 }
 
-void ScrollBar::setRange(int aMin, int aMax) { setParams(value, aMin, aMax, pgStep, arStep); }
+void ScrollBar::setRange(int aMin, int aMax) {
+  setParams(value, aMin, aMax, pgStep, arStep);
+}
 
 void ScrollBar::setStep(int aPgStep, int aArStep) {
   setParams(value, minVal, maxVal, aPgStep, aArStep);
 }
 
-void ScrollBar::setValue(int aValue) { setParams(aValue, minVal, maxVal, pgStep, arStep); }
+void ScrollBar::setValue(int aValue) {
+  setParams(aValue, minVal, maxVal, pgStep, arStep);
+}
 
 }  // namespace xot

@@ -14,7 +14,9 @@ Scroller::Scroller(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScro
 
 Scroller::Scroller(StreamTag tag) : View(tag) {}
 
-Palette Scroller::getPalette() const { return Palette("\x06\x07", 2); }
+Palette Scroller::getPalette() const {
+  return Palette("\x06\x07", 2);
+}
 
 void Scroller::handleEvent(Event& event) {
   View::handleEvent(event);
@@ -37,8 +39,9 @@ void Scroller::scrollDraw() {
 void Scroller::scrollTo(int x, int y) {
   if (hScrollBar != nullptr) hScrollBar->setValue(x);
   if (vScrollBar != nullptr) vScrollBar->setValue(y);
-  Point d{hScrollBar != nullptr ? hScrollBar->value : std::clamp(x, 0, std::max(0, limit.x - size.x)),
-          vScrollBar != nullptr ? vScrollBar->value : std::clamp(y, 0, std::max(0, limit.y - size.y))};
+  Point d{
+      hScrollBar != nullptr ? hScrollBar->value : std::clamp(x, 0, std::max(0, limit.x - size.x)),
+      vScrollBar != nullptr ? vScrollBar->value : std::clamp(y, 0, std::max(0, limit.y - size.y))};
   if (d != delta) {
     delta = d;
     drawView();
@@ -48,10 +51,12 @@ void Scroller::scrollTo(int x, int y) {
 void Scroller::setLimit(int x, int y) {
   limit = {x, y};
   if (hScrollBar != nullptr) {
-    hScrollBar->setParams(hScrollBar->value, 0, std::max(0, x - size.x), std::max(1, size.x - 1), 1);
+    hScrollBar->setParams(hScrollBar->value, 0, std::max(0, x - size.x), std::max(1, size.x - 1),
+                          1);
   }
   if (vScrollBar != nullptr) {
-    vScrollBar->setParams(vScrollBar->value, 0, std::max(0, y - size.y), std::max(1, size.y - 1), 1);
+    vScrollBar->setParams(vScrollBar->value, 0, std::max(0, y - size.y), std::max(1, size.y - 1),
+                          1);
   }
   scrollDraw();
 }

@@ -16,7 +16,7 @@ class Scroller : public View {
   void handleEvent(Event& event) override;  // follows its bars' changes
   void changeBounds(const Rect& bounds) override;
   void setState(uint16_t aState, bool enable) override;  // bars shown while active and selected
-  Palette getPalette() const override;  // normal, selected -> window 6, 7
+  Palette getPalette() const override;                   // normal, selected -> window 6, 7
 
   virtual void scrollDraw();  // takes delta from the bars and redraws when it moved
   void scrollTo(int x, int y);

@@ -252,7 +252,9 @@ void View::sizeLimits(Point& min, Point& max) {
   }
 }
 
-uint16_t View::getHelpCtx() { return (state & kSfDragging) ? kHcDragging : helpCtx; }
+uint16_t View::getHelpCtx() {
+  return (state & kSfDragging) ? kHcDragging : helpCtx;
+}
 
 void View::endModal(uint16_t command) {
   View* top = topView();
@@ -295,9 +297,13 @@ void View::locate(Rect bounds) {
   }
 }
 
-void View::moveTo(int x, int y) { locate(Rect(x, y, x + size.x, y + size.y)); }
+void View::moveTo(int x, int y) {
+  locate(Rect(x, y, x + size.x, y + size.y));
+}
 
-void View::growTo(int x, int y) { locate(Rect(origin.x, origin.y, origin.x + x, origin.y + y)); }
+void View::growTo(int x, int y) {
+  locate(Rect(origin.x, origin.y, origin.x + x, origin.y + y));
+}
 
 Point View::makeGlobal(Point local) const {
   for (const View* v = this; v != nullptr; v = v->owner_) local += v->origin;
@@ -313,7 +319,9 @@ bool View::containsMouse(const Event& event) const {
   return (state & kSfVisible) && mouseInView(event.mouse.where);
 }
 
-bool View::mouseInView(Point global) const { return getExtent().contains(makeLocal(global)); }
+bool View::mouseInView(Point global) const {
+  return getExtent().contains(makeLocal(global));
+}
 
 // ---- Dragging ----
 
@@ -370,17 +378,38 @@ void View::dragView(Event& event, uint8_t mode, Rect limits, Point minSize, Poin
       Point s = size;
       Point delta;
       switch (key & 0xFF00) {
-        case kKeyLeft: delta = {-1, 0}; break;
-        case kKeyRight: delta = {1, 0}; break;
-        case kKeyUp: delta = {0, -1}; break;
-        case kKeyDown: delta = {0, 1}; break;
-        case kKeyCtrlLeft: delta = {-8, 0}; break;
-        case kKeyCtrlRight: delta = {8, 0}; break;
-        case kKeyHome: p.x = limits.a.x; break;
-        case kKeyEnd: p.x = limits.b.x - s.x; break;
-        case kKeyPgUp: p.y = limits.a.y; break;
-        case kKeyPgDn: p.y = limits.b.y - s.y; break;
-        default: continue;
+        case kKeyLeft:
+          delta = {-1, 0};
+          break;
+        case kKeyRight:
+          delta = {1, 0};
+          break;
+        case kKeyUp:
+          delta = {0, -1};
+          break;
+        case kKeyDown:
+          delta = {0, 1};
+          break;
+        case kKeyCtrlLeft:
+          delta = {-8, 0};
+          break;
+        case kKeyCtrlRight:
+          delta = {8, 0};
+          break;
+        case kKeyHome:
+          p.x = limits.a.x;
+          break;
+        case kKeyEnd:
+          p.x = limits.b.x - s.x;
+          break;
+        case kKeyPgUp:
+          p.y = limits.a.y;
+          break;
+        case kKeyPgDn:
+          p.y = limits.b.y - s.y;
+          break;
+        default:
+          continue;
       }
       if ((mode & kDmDragGrow) && (shifted || !(mode & kDmDragMove))) {
         s += delta;
@@ -507,7 +536,8 @@ uint8_t View::mapColor(uint8_t index) const {
 
 uint16_t View::getColor(uint16_t indexes) const {
   uint16_t result = mapColor(static_cast<uint8_t>(indexes & 0xFF));
-  if (indexes >> 8) result |= static_cast<uint16_t>(mapColor(static_cast<uint8_t>(indexes >> 8)) << 8);
+  if (indexes >> 8)
+    result |= static_cast<uint16_t>(mapColor(static_cast<uint8_t>(indexes >> 8)) << 8);
   return result;
 }
 
@@ -525,7 +555,9 @@ void View::putEvent(const Event& event) {
   if (owner_ != nullptr) owner_->putEvent(event);
 }
 
-bool View::eventAvail() { return owner_ != nullptr && owner_->eventAvail(); }
+bool View::eventAvail() {
+  return owner_ != nullptr && owner_->eventAvail();
+}
 
 void View::clearEvent(Event& event) {
   event.what = kEvNothing;
@@ -551,7 +583,9 @@ void* View::message(View* receiver, uint16_t what, uint16_t command, void* infoP
 
 // ---- Commands ----
 
-bool View::commandEnabled(uint16_t command) { return curCommandSet.has(command); }
+bool View::commandEnabled(uint16_t command) {
+  return curCommandSet.has(command);
+}
 
 void View::enableCommand(uint16_t command) {
   if (!curCommandSet.has(command)) {
@@ -579,7 +613,9 @@ void View::disableCommands(const CommandSet& commands) {
   setCommands(next);
 }
 
-void View::getCommands(CommandSet& commands) { commands = curCommandSet; }
+void View::getCommands(CommandSet& commands) {
+  commands = curCommandSet;
+}
 
 void View::setCommands(const CommandSet& commands) {
   if (!(commands == curCommandSet)) {
@@ -588,9 +624,13 @@ void View::setCommands(const CommandSet& commands) {
   }
 }
 
-uint8_t View::shiftState() { return curShiftState; }
+uint8_t View::shiftState() {
+  return curShiftState;
+}
 
-void View::setShiftState(uint8_t state) { curShiftState = state; }
+void View::setShiftState(uint8_t state) {
+  curShiftState = state;
+}
 
 // ---- Links ----
 
@@ -617,6 +657,8 @@ View* View::topView() {
   return p;
 }
 
-void View::setTopView(View* p) { theTopView = p; }
+void View::setTopView(View* p) {
+  theTopView = p;
+}
 
 }  // namespace xot

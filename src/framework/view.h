@@ -35,16 +35,19 @@ class View : public Streamable {
   static void destroy(View* p);
 
   // ---- Overridable behaviour ----
-  virtual void draw();  // default: fills the view with blanks in colour 1
+  virtual void draw();                     // default: fills the view with blanks in colour 1
   virtual void handleEvent(Event& event);  // default: select on mouse down (ofSelectable)
   virtual Palette getPalette() const { return {}; }
   virtual void setState(uint16_t aState, bool enable);
-  virtual bool valid(uint16_t command) { (void)command; return true; }
-  virtual void changeBounds(const Rect& bounds);  // sets bounds and redraws
+  virtual bool valid(uint16_t command) {
+    (void)command;
+    return true;
+  }
+  virtual void changeBounds(const Rect& bounds);       // sets bounds and redraws
   virtual void calcBounds(Rect& bounds, Point delta);  // new bounds after owner resized by delta
-  virtual void sizeLimits(Point& min, Point& max);  // default: 0,0 and the owner's size
-  virtual uint16_t getHelpCtx();  // kHcDragging while dragged, else helpCtx
-  virtual void endModal(uint16_t command);  // ends the innermost modal view's execute
+  virtual void sizeLimits(Point& min, Point& max);     // default: 0,0 and the owner's size
+  virtual uint16_t getHelpCtx();                       // kHcDragging while dragged, else helpCtx
+  virtual void endModal(uint16_t command);             // ends the innermost modal view's execute
   virtual uint16_t execute() { return kCmCancel; }
   virtual void awaken() {}
   virtual void shutDown();
@@ -74,8 +77,8 @@ class View : public Streamable {
   void locate(Rect bounds);  // applies size limits, then changeBounds and redraw
   void moveTo(int x, int y);
   void growTo(int x, int y);
-  Point makeGlobal(Point local) const;  // view -> screen coordinates
-  Point makeLocal(Point global) const;  // screen -> view coordinates
+  Point makeGlobal(Point local) const;           // view -> screen coordinates
+  Point makeLocal(Point global) const;           // screen -> view coordinates
   bool containsMouse(const Event& event) const;  // mouse position inside the view
   bool mouseInView(Point global) const;
 
@@ -87,9 +90,9 @@ class View : public Streamable {
   bool getState(uint16_t aState) const { return (state & aState) == aState; }
   void show();
   void hide();
-  void select();      // makes this the current view of its owner
-  bool focus();       // select, asking the current view's validity as needed
-  void makeFirst();   // to the front of its owner
+  void select();     // makes this the current view of its owner
+  bool focus();      // select, asking the current view's validity as needed
+  void makeFirst();  // to the front of its owner
   void putInFrontOf(View* target);
   bool exposed() const;  // some part of the view is visible on the screen
 
@@ -150,13 +153,13 @@ class View : public Streamable {
   // ---- Links ----
   View* nextView() const;  // next in the owner's z-order, null after the last
   View* prevView() const;
-  View* prev() const;      // previous in the owner's circular list
-  View* topView();         // the innermost modal view
+  View* prev() const;  // previous in the owner's circular list
+  View* topView();     // the innermost modal view
   Group* owner() const { return owner_; }
 
   // ---- Fields ----
-  View* next = nullptr;   // circular list of the owner's subviews
-  Point origin;           // relative to the owner
+  View* next = nullptr;  // circular list of the owner's subviews
+  Point origin;          // relative to the owner
   Point size;
   Point cursor;
   uint8_t growMode = 0;

@@ -42,7 +42,9 @@ std::vector<View*> backToFront(const Group& g) {
 
 // ---- View ----
 
-uint16_t View::streamType() const { return kStreamView; }
+uint16_t View::streamType() const {
+  return kStreamView;
+}
 
 void View::store(ObjectStream& s) const {
   writePoint(s, origin);
@@ -68,13 +70,19 @@ void View::load(ObjectStream& s) {
   eventMask = s.readU16();
 }
 
-void View::storePeer(ObjectStream& s, const View* peer) const { s.writeMemberRef(peer); }
+void View::storePeer(ObjectStream& s, const View* peer) const {
+  s.writeMemberRef(peer);
+}
 
-void View::loadPeer(ObjectStream& s, View** slot) { s.readMemberRef<View>(slot); }
+void View::loadPeer(ObjectStream& s, View** slot) {
+  s.readMemberRef<View>(slot);
+}
 
 // ---- Group ----
 
-uint16_t Group::streamType() const { return kStreamGroup; }
+uint16_t Group::streamType() const {
+  return kStreamGroup;
+}
 
 void Group::store(ObjectStream& s) const {
   View::store(s);
@@ -124,7 +132,9 @@ void Group::loadSubView(ObjectStream& s, View** slot) {
 
 // ---- Window and Frame ----
 
-uint16_t Window::streamType() const { return kStreamWindow; }
+uint16_t Window::streamType() const {
+  return kStreamWindow;
+}
 
 void Window::store(ObjectStream& s) const {
   Group::store(s);
@@ -151,11 +161,15 @@ void Window::load(ObjectStream& s) {
   if (f != nullptr && frame == nullptr) s.setError(StreamError::badReference);
 }
 
-uint16_t Frame::streamType() const { return kStreamFrame; }
+uint16_t Frame::streamType() const {
+  return kStreamFrame;
+}
 
 // ---- Scrolling ----
 
-uint16_t ScrollBar::streamType() const { return kStreamScrollBar; }
+uint16_t ScrollBar::streamType() const {
+  return kStreamScrollBar;
+}
 
 void ScrollBar::store(ObjectStream& s) const {
   View::store(s);
@@ -176,7 +190,9 @@ void ScrollBar::load(ObjectStream& s) {
   arStep = s.readI32();
 }
 
-uint16_t Scroller::streamType() const { return kStreamScroller; }
+uint16_t Scroller::streamType() const {
+  return kStreamScroller;
+}
 
 void Scroller::store(ObjectStream& s) const {
   View::store(s);
@@ -194,7 +210,9 @@ void Scroller::load(ObjectStream& s) {
   limit = readPoint(s, 0, INT16_MAX);
 }
 
-uint16_t Background::streamType() const { return kStreamBackground; }
+uint16_t Background::streamType() const {
+  return kStreamBackground;
+}
 
 void registerViewTypes() {
   registerType(kStreamView, [] { return new View(StreamTag{}); });

@@ -13,8 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "system/terminal_backend.h"
 

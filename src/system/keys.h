@@ -53,7 +53,9 @@ constexpr uint8_t letterScanCode(char c) {
   return 0;
 }
 // The Alt+letter key code (0x1E00 for Alt-A), 0 for anything but a letter.
-constexpr uint16_t altLetterCode(char c) { return static_cast<uint16_t>(letterScanCode(c) << 8); }
+constexpr uint16_t altLetterCode(char c) {
+  return static_cast<uint16_t>(letterScanCode(c) << 8);
+}
 // The letter of an Alt+letter key code, or 0.
 char letterOfAltCode(uint16_t keyCode);
 

@@ -26,7 +26,9 @@ using test::TestRoot;
 #define ESC "\x1B"
 #define PM "\xF1"
 
-std::string shown(const CalcDisplay& d) { return (d.sign == '-' ? "-" : "") + d.number; }
+std::string shown(const CalcDisplay& d) {
+  return (d.sign == '-' ? "-" : "") + d.number;
+}
 
 void type(CalcDisplay& d, std::string_view keys) {
   for (char k : keys) d.calcKey(static_cast<uint8_t>(k));
@@ -136,14 +138,10 @@ TEST(CalcReal48, KnownEncodings) {
     double x;
     Real48 bytes;
   } cases[] = {
-      {0, {0, 0, 0, 0, 0, 0}},
-      {100, {0x87, 0, 0, 0, 0, 0x48}},
-      {1, {0x81, 0, 0, 0, 0, 0}},
-      {-1, {0x81, 0, 0, 0, 0, 0x80}},
-      {0.5, {0x80, 0, 0, 0, 0, 0}},
-      {1.5, {0x81, 0, 0, 0, 0, 0x40}},
-      {-100, {0x87, 0, 0, 0, 0, 0xC8}},
-      {1 + 1.0 / 549755813888.0, {0x81, 1, 0, 0, 0, 0}},
+      {0, {0, 0, 0, 0, 0, 0}},          {100, {0x87, 0, 0, 0, 0, 0x48}},
+      {1, {0x81, 0, 0, 0, 0, 0}},       {-1, {0x81, 0, 0, 0, 0, 0x80}},
+      {0.5, {0x80, 0, 0, 0, 0, 0}},     {1.5, {0x81, 0, 0, 0, 0, 0x40}},
+      {-100, {0x87, 0, 0, 0, 0, 0xC8}}, {1 + 1.0 / 549755813888.0, {0x81, 1, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(toReal48(c.x), c.bytes) << c.x;
@@ -202,7 +200,9 @@ TEST_F(CalculatorTest, Layout) {
   ASSERT_NE(display, nullptr);
   EXPECT_EQ(display->getBounds(), Rect(3, 2, 21, 3));
   EXPECT_EQ(display->eventMask, kEvKeyDown | kEvBroadcast);
-  const std::string titles = "C\x1B%\xF1" "789/456*123-0.=+";
+  const std::string titles =
+      "C\x1B%\xF1"
+      "789/456*123-0.=+";
   auto list = buttons();
   ASSERT_EQ(list.size(), 20u);
   for (int i = 0; i < 20; ++i) {
@@ -258,7 +258,10 @@ TEST_F(CalculatorTest, AClickOnAButtonLeavesTheFocusOnTheDisplay) {
 }
 
 TEST_F(CalculatorTest, EscapeAndEnterAreConsumedAndCloseNothing) {
-  for (char k : std::string("12+3")) { Event e = test::keyEvent(static_cast<uint8_t>(k)); root.handleEvent(e); };
+  for (char k : std::string("12+3")) {
+    Event e = test::keyEvent(static_cast<uint8_t>(k));
+    root.handleEvent(e);
+  };
   Event enter = test::keyEvent(kKeyEnter);
   root.handleEvent(enter);
   EXPECT_EQ(enter.what, kEvNothing);
@@ -295,8 +298,8 @@ TEST_F(CalculatorStreamTest, TheRecordIsTwentyFiveBytesAsTheyStand) {
   const auto& b = out.bytes();
   ASSERT_GE(b.size(), 25u);
   const std::vector<uint8_t> rec(b.end() - 25, b.end());
-  const std::vector<uint8_t> want = {1, 2, '2', '5', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     '-', '+', 0x87, 0, 0, 0, 0, 0x48};
+  const std::vector<uint8_t> want = {1, 2, '2', '5', 0,   0,   0,    0, 0, 0, 0, 0,   0,
+                                     0, 0, 0,   0,   '-', '+', 0x87, 0, 0, 0, 0, 0x48};
   EXPECT_EQ(rec, want);
 }
 

@@ -95,21 +95,31 @@ TEST_F(CalendarTest, DrawsTheMonthGrid) {
     int year, month;
     const char* lines[8];
   } cases[] = {
-      {2000, 1, {"January   2000 \x1E  \x1F ", "Su Mo Tu We Th Fr Sa",
-                 "                   1", " 2  3  4  5  6  7  8", " 9 10 11 12 13 14 15",
-                 "16 17 18 19 20 21 22", "23 24 25 26 27 28 29", "30 31               "}},
-      {2015, 2, {"February  2015 \x1E  \x1F ", "Su Mo Tu We Th Fr Sa",
-                 " 1  2  3  4  5  6  7", " 8  9 10 11 12 13 14", "15 16 17 18 19 20 21",
-                 "22 23 24 25 26 27 28", "                    ", "                    "}},
-      {2026, 8, {"August    2026 \x1E  \x1F ", "Su Mo Tu We Th Fr Sa",
-                 "                   1", " 2  3  4  5  6  7  8", " 9 10 11 12 13 14 15",
-                 "16 17 18 19 20 21 22", "23 24 25 26 27 28 29", "30 31               "}},
-      {2024, 2, {"February  2024 \x1E  \x1F ", "Su Mo Tu We Th Fr Sa",
-                 "             1  2  3", " 4  5  6  7  8  9 10", "11 12 13 14 15 16 17",
-                 "18 19 20 21 22 23 24", "25 26 27 28 29      ", "                    "}},
-      {2100, 2, {"February  2100 \x1E  \x1F ", "Su Mo Tu We Th Fr Sa",
-                 "    1  2  3  4  5  6", " 7  8  9 10 11 12 13", "14 15 16 17 18 19 20",
-                 "21 22 23 24 25 26 27", "28                  ", "                    "}},
+      {2000,
+       1,
+       {"January   2000 \x1E  \x1F ", "Su Mo Tu We Th Fr Sa", "                   1",
+        " 2  3  4  5  6  7  8", " 9 10 11 12 13 14 15", "16 17 18 19 20 21 22",
+        "23 24 25 26 27 28 29", "30 31               "}},
+      {2015,
+       2,
+       {"February  2015 \x1E  \x1F ", "Su Mo Tu We Th Fr Sa", " 1  2  3  4  5  6  7",
+        " 8  9 10 11 12 13 14", "15 16 17 18 19 20 21", "22 23 24 25 26 27 28",
+        "                    ", "                    "}},
+      {2026,
+       8,
+       {"August    2026 \x1E  \x1F ", "Su Mo Tu We Th Fr Sa", "                   1",
+        " 2  3  4  5  6  7  8", " 9 10 11 12 13 14 15", "16 17 18 19 20 21 22",
+        "23 24 25 26 27 28 29", "30 31               "}},
+      {2024,
+       2,
+       {"February  2024 \x1E  \x1F ", "Su Mo Tu We Th Fr Sa", "             1  2  3",
+        " 4  5  6  7  8  9 10", "11 12 13 14 15 16 17", "18 19 20 21 22 23 24",
+        "25 26 27 28 29      ", "                    "}},
+      {2100,
+       2,
+       {"February  2100 \x1E  \x1F ", "Su Mo Tu We Th Fr Sa", "    1  2  3  4  5  6",
+        " 7  8  9 10 11 12 13", "14 15 16 17 18 19 20", "21 22 23 24 25 26 27",
+        "28                  ", "                    "}},
   };
   for (const auto& c : cases) {
     show(c.year, c.month);
@@ -157,8 +167,16 @@ TEST_F(CalendarTest, KeysAndArrowMarksStepTheMonth) {
       {"title col 19", [](CalendarTest& t) { t.click(19, 0); }, {2026, 12}},
       {"line 1 col 15", [](CalendarTest& t) { t.click(15, 1); }, {2026, 12}},
       {"line 7 col 18", [](CalendarTest& t) { t.click(18, 7); }, {2026, 12}},
-      {"up then back", [](CalendarTest& t) { t.key('+'); t.key('-'); }, {2026, 12}},
-      {"twelve back", [](CalendarTest& t) { for (int i = 0; i < 12; ++i) t.key('-'); },
+      {"up then back",
+       [](CalendarTest& t) {
+         t.key('+');
+         t.key('-');
+       },
+       {2026, 12}},
+      {"twelve back",
+       [](CalendarTest& t) {
+         for (int i = 0; i < 12; ++i) t.key('-');
+       },
        {2025, 12}},
   };
   for (const auto& c : cases) {
@@ -232,8 +250,8 @@ TEST_F(CalendarStreamTest, DamagedYearOrMonthIsBroughtIntoRange) {
   const struct {
     int16_t year, month;
     int wantYear, wantMonth;
-  } cases[] = {{2026, 13, 2026, 12}, {2026, 0, 2026, 1},   {2026, -5, 2026, 1},
-               {20000, 5, 9999, 5},  {0, 5, 1, 5},         {-300, 32767, 1, 12}};
+  } cases[] = {{2026, 13, 2026, 12}, {2026, 0, 2026, 1}, {2026, -5, 2026, 1},
+               {20000, 5, 9999, 5},  {0, 5, 1, 5},       {-300, 32767, 1, 12}};
   for (const auto& c : cases) {
     MemoryStream out;
     view->View::store(out);

@@ -201,13 +201,13 @@ TEST_F(TesterTest, DoubleClicksAreJudgedWithTheBarsInterval) {
     std::vector<int64_t> times;
     bool highlighted;
   } cases[] = {
-      {8, {0}, false},                     // a single click changes nothing
-      {8, {0, 100}, true},                 // two quick clicks toggle
-      {8, {0, 100, 200}, true},            // a third starts over
-      {8, {0, 100, 200, 300}, false},      // four toggle back
-      {8, {0, 1000}, false},               // too slow at 8 ticks
-      {20, {0, 1000}, true},               // slow enough at 20 ticks (1.1 s)
-      {1, {0, 100}, false},                // 1 tick: only very quick ones
+      {8, {0}, false},                 // a single click changes nothing
+      {8, {0, 100}, true},             // two quick clicks toggle
+      {8, {0, 100, 200}, true},        // a third starts over
+      {8, {0, 100, 200, 300}, false},  // four toggle back
+      {8, {0, 1000}, false},           // too slow at 8 ticks
+      {20, {0, 1000}, true},           // slow enough at 20 ticks (1.1 s)
+      {1, {0, 100}, false},            // 1 tick: only very quick ones
       {1, {0, 30}, true},
   };
   int64_t base = 0;

@@ -2,7 +2,6 @@
 // command enabling, F1 without a help file, the mouse filter and the dispatch table.
 
 #include "app/application.h"
-#include "app/file_commands.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "accessories/clock_view.h"
+#include "app/file_commands.h"
 #include "framework/desktop.h"
 #include "framework/object_stream.h"
 #include "framework/static_text.h"

@@ -98,7 +98,9 @@ TEST_F(FileCommandsTest, XotCodepage437KeepsNewFilesInCodePage437ButNotTheClipbo
     EXPECT_EQ(clipboardEditor->text(), "caf\xc3\xa9\x01\x7f\xc2\xa0");
     ed.pasteFromClipboard();
     ed.pasteFromClipboard();
-    EXPECT_EQ(ed.text(), "caf\x82\x01\x7f\xff" "caf\x82\x01\x7f\xff");
+    EXPECT_EQ(ed.text(),
+              "caf\x82\x01\x7f\xff"
+              "caf\x82\x01\x7f\xff");
     app.reset();
   }
   ::unsetenv("XOT_CODEPAGE");

@@ -70,8 +70,7 @@ inline bool modifiedMarkShown(const Terminal& t, int y = kDesktopBottom) {
 }
 
 // " line:column " with its colon in column 9 of the screen (column 7 of the indicator).
-inline bool indicatorShows(const Terminal& t, const std::string& position,
-                           int y = kDesktopBottom) {
+inline bool indicatorShows(const Terminal& t, const std::string& position, int y = kDesktopBottom) {
   size_t colon = position.find(':');
   int from = 9 - static_cast<int>(colon);
   for (size_t i = 0; i < position.size(); ++i)

@@ -62,8 +62,7 @@ TEST(LineEnds, AnLfFileIsEditedAndSavedWithLfOnly) {
   t.key("Home");
   t.key("Ctrl-T");
   ASSERT_TRUE(t.waitForScreen([](const Terminal& s) {
-    return rowStarts(s, 4, "new") && !s.screenContains("third") &&
-           indicatorShows(s, " 3:1 ");
+    return rowStarts(s, 4, "new") && !s.screenContains("third") && indicatorShows(s, " 3:1 ");
   })) << t.dump();
   ASSERT_TRUE(save(t)) << t.dump();
   EXPECT_EQ(readDiskFile(t.workDir() + "/notes.txt"), "first line\n\tsecond\nnew\n");

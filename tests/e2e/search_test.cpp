@@ -11,8 +11,7 @@ namespace xot::e2e {
 namespace {
 
 bool startEditing(Terminal& t, const std::string& lastText) {
-  return startedUp(t) &&
-         t.waitForScreen([](const Terminal& s) { return frontNumberIs(s, "1"); }) &&
+  return startedUp(t) && t.waitForScreen([](const Terminal& s) { return frontNumberIs(s, "1"); }) &&
          t.waitForText(lastText);
 }
 
@@ -48,8 +47,8 @@ TEST(Search, FindWithAndWithoutWholeWords) {
 struct PromptCase {
   const char* what;
   std::string text;
-  int matchRow;   // on the screen
-  int boxTop;     // the question's rows
+  int matchRow;  // on the screen
+  int boxTop;    // the question's rows
   int boxBottom;
 };
 

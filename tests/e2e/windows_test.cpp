@@ -47,12 +47,10 @@ TEST(Windows, NumbersOneToNineThenNoneAltDigitSelectsAndFreedNumbersReturn) {
   })) << t.dump();
 
   t.key("Alt-3");
-  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) { return frontNumberIs(s, "3"); }))
-      << t.dump();
+  EXPECT_TRUE(t.waitForScreen([](const Terminal& s) { return frontNumberIs(s, "3"); })) << t.dump();
 
   t.key("Alt-4");
-  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) { return frontNumberIs(s, "4"); }))
-      << t.dump();
+  ASSERT_TRUE(t.waitForScreen([](const Terminal& s) { return frontNumberIs(s, "4"); })) << t.dump();
   t.key("Alt-F3");
   EXPECT_TRUE(t.waitForScreen([](const Terminal& s) { return !frontNumberIs(s, "4"); }))
       << t.dump();
@@ -126,9 +124,8 @@ struct ArrangeStep {
 
 // After a click on its top row, window 1 is in front of the cascade with the active frame.
 bool oneBroughtForward(const Terminal& t) {
-  return t.cell(0, kDesktopTop).text == kActiveTopLeft &&
-         numberOnRow(t, kDesktopTop) == "1" && !cornerAt(t, 1, kDesktopTop + 1) &&
-         !cornerAt(t, 2, kDesktopTop + 2);
+  return t.cell(0, kDesktopTop).text == kActiveTopLeft && numberOnRow(t, kDesktopTop) == "1" &&
+         !cornerAt(t, 1, kDesktopTop + 1) && !cornerAt(t, 2, kDesktopTop + 2);
 }
 
 TEST(Windows, TileCascadeZoomAllAndMaximizeAllOnThreeWindows) {

@@ -16,13 +16,27 @@ using test::loadText;
 void play(TextModel& m, std::string_view keys) {
   for (char k : keys) {
     switch (k) {
-      case '<': m.executeCommand(deleteCharBefore, 0); break;
-      case '>': m.executeCommand(deleteCharAt, 0); break;
-      case 'u': m.executeCommand(kCmUndo, 0); break;
-      case '{': m.executeCommand(moveCharLeft, 0); break;
-      case '}': m.executeCommand(moveCharRight, 0); break;
-      case 'N': m.executeCommand(insertLineBreak, 0); break;
-      default: m.typeCharacter(static_cast<uint8_t>(k)); break;
+      case '<':
+        m.executeCommand(deleteCharBefore, 0);
+        break;
+      case '>':
+        m.executeCommand(deleteCharAt, 0);
+        break;
+      case 'u':
+        m.executeCommand(kCmUndo, 0);
+        break;
+      case '{':
+        m.executeCommand(moveCharLeft, 0);
+        break;
+      case '}':
+        m.executeCommand(moveCharRight, 0);
+        break;
+      case 'N':
+        m.executeCommand(insertLineBreak, 0);
+        break;
+      default:
+        m.typeCharacter(static_cast<uint8_t>(k));
+        break;
     }
   }
 }

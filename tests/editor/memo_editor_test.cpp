@@ -1,11 +1,12 @@
 // The memo editor: its text through the data record, Tab left to the dialog, its colours.
 
+#include "editor/memo_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "editor/memo_editor.h"
 #include "editor_fixture.h"
 #include "system/keys.h"
 
@@ -69,7 +70,9 @@ TEST_F(Memo, TabIsLeftToTheDialog) {
   EXPECT_EQ(memo.text(), "a");
 }
 
-TEST_F(Memo, ColoursAreTheDialogsTextEntries) { EXPECT_EQ(memo.getPalette(), "\x1A\x1B"); }
+TEST_F(Memo, ColoursAreTheDialogsTextEntries) {
+  EXPECT_EQ(memo.getPalette(), "\x1A\x1B");
+}
 
 }  // namespace
 }  // namespace xot

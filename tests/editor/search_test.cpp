@@ -1,9 +1,10 @@
 // Search, replace and search again through the editor hook; the clipboard's rules.
 
+#include "editor/search.h"
+
 #include <gtest/gtest.h>
 
 #include "editor/buffer_service.h"
-#include "editor/search.h"
 #include "editor_fixture.h"
 
 namespace xot {
@@ -84,13 +85,37 @@ TEST(Replace, OnceAllAndWithPrompts) {
       {"all containing itself", "aaa", 0, "a", "aa", optReplaceAll, {}, "aaaaaa", 0, 0},
       {"all by nothing", "a-a", 0, "a", "", optReplaceAll, {}, "-", 0, 0},
       {"all, empty search text ends", "abc", 0, "", "x", optReplaceAll, {}, "abc", 0, 0},
-      {"prompt yes no yes", "a-a-a", 0, "a", "b", optReplaceAll | optPromptReplace,
-       {kCmYes, kCmNo, kCmYes}, "b-a-b", 0, 3},
-      {"prompt cancel stops", "a-a-a", 0, "a", "b", optReplaceAll | optPromptReplace,
-       {kCmYes, kCmCancel}, "b-a-a", 0, 2},
+      {"prompt yes no yes",
+       "a-a-a",
+       0,
+       "a",
+       "b",
+       optReplaceAll | optPromptReplace,
+       {kCmYes, kCmNo, kCmYes},
+       "b-a-b",
+       0,
+       3},
+      {"prompt cancel stops",
+       "a-a-a",
+       0,
+       "a",
+       "b",
+       optReplaceAll | optPromptReplace,
+       {kCmYes, kCmCancel},
+       "b-a-a",
+       0,
+       2},
       {"prompt once no", "a-a", 0, "a", "b", optPromptReplace, {kCmNo}, "a-a", 0, 1},
-      {"whole words", "in int in", 0, "in", "on", optReplaceAll | optWholeWords, {},
-       "on int on", 0, 0},
+      {"whole words",
+       "in int in",
+       0,
+       "in",
+       "on",
+       optReplaceAll | optWholeWords,
+       {},
+       "on int on",
+       0,
+       0},
   };
   for (const ReplaceCase& c : cases) {
     test::GlobalsGuard globals;

@@ -79,7 +79,7 @@ TEST_F(EditorStream, TextEditorKeepsItsPeersBufferAndUndoSetting) {
   ed.undoEnabled = false;
   ed.insertText("not stored", false);
   MemoryStream s;
-    storeMembers(s, {&hBar, &vBar, &indicator, &ed});
+  storeMembers(s, {&hBar, &vBar, &indicator, &ed});
   auto loaded = loadMembers(s, 4);
   auto* back = dynamic_cast<TextEditor*>(loaded[3].get());
   ASSERT_NE(back, nullptr);
@@ -109,7 +109,7 @@ TEST_F(EditorStream, MemoTextLongerThanItsBufferIsCutAndPassedOver) {
   MemoEditor memo(Rect(0, 0, 10, 5), nullptr, nullptr, nullptr, 64);
   memo.insertText(std::string(40, 'm'), false);
   MemoryStream s;
-    storeMembers(s, {&memo});
+  storeMembers(s, {&memo});
   // Forge a smaller buffer: the size sits before the undo flag, the length and the text.
   std::vector<uint8_t> bytes = s.bytes();
   const size_t at = bytes.size() - 2 - 40 - 2 - 1 - 2;
@@ -148,7 +148,7 @@ TEST_F(EditorStream, FileEditorWhoseFileShrankStartsAtTheTop) {
   FileTextEditor ed(Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, dir / "f.txt");
   ed.setSelection(6, 8, false);
   MemoryStream s;
-    storeMembers(s, {&ed});
+  storeMembers(s, {&ed});
   test::writeBytes(dir / "f.txt", "0123");
   auto loaded = loadMembers(s, 1);
   auto* back = dynamic_cast<FileTextEditor*>(loaded[0].get());
@@ -174,7 +174,7 @@ TEST_F(EditorStream, FileEditorWhoseFileIsGoneIsInvalid) {
   test::writeBytes(dir / "f.txt", "text");
   FileTextEditor ed(Rect(0, 0, 40, 10), nullptr, nullptr, nullptr, dir / "f.txt");
   MemoryStream s;
-    storeMembers(s, {&ed});
+  storeMembers(s, {&ed});
   std::filesystem::remove(dir / "f.txt");
   test::NameHook hook;
   auto loaded = loadMembers(s, 1);

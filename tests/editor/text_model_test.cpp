@@ -1,8 +1,9 @@
 // Positions, line stepping, words and columns over the gap buffer.
 
+#include "editor/text_model.h"
+
 #include <gtest/gtest.h>
 
-#include "editor/text_model.h"
 #include "editor_fixture.h"
 
 namespace xot {
@@ -54,14 +55,14 @@ TEST(TextPositions, QueriesAgreeWhereverTheGapIs) {
       {"A\r\nB", "lineStart", 3, 3},  // the LF belongs to the break
       {"A\r\nB", "lineEnd", 0, 1},
       {"A\r\nB", "lineEnd", 3, 4},
-      {"A\rB", "next", 1, 2},         // a lone CR is a whole break
+      {"A\rB", "next", 1, 2},  // a lone CR is a whole break
       {"A\rB", "lineStart", 2, 2},
-      {"A\nB", "lineStart", 2, 0},    // a lone LF is an ordinary character
+      {"A\nB", "lineStart", 2, 0},  // a lone LF is an ordinary character
       {"A\nB", "lineEnd", 0, 3},
       {"A\nB", "next", 1, 2},
       {"ab\r\ncd\r\nef", "nextLine", 1, 4},
       {"ab\r\ncd\r\nef", "nextLine", 8, 10},  // last line: end of the text
-      {"ab\r\ncd\r\nef", "prevLine", 5, 4},  // mid-line: its own line start
+      {"ab\r\ncd\r\nef", "prevLine", 5, 4},   // mid-line: its own line start
       {"ab\r\ncd\r\nef", "prevLine", 4, 0},
       {"ab\r\ncd\r\nef", "prevLine", 1, 0},
       {"a\r", "next", 1, 2},
@@ -71,7 +72,7 @@ TEST(TextPositions, QueriesAgreeWhereverTheGapIs) {
       {"foo_bar9, baz", "prevWord", 13, 10},
       {"foo_bar9, baz", "prevWord", 10, 0},
       {"foo_bar9, baz", "nextWord", 10, 13},
-      {"a\xE9z b", "nextWord", 0, 2},   // characters from 128 up separate words
+      {"a\xE9z b", "nextWord", 0, 2},  // characters from 128 up separate words
       {"ab\r\ncd", "nextWord", 0, 4},
       {"ab\r\ncd", "prevWord", 4, 0},
       {"abcdef\r\nxy\r\nabcdef", "down", 5, 10},   // short line: its end
@@ -79,8 +80,8 @@ TEST(TextPositions, QueriesAgreeWhereverTheGapIs) {
       {"abcdef\r\nxy\r\nabcdef", "up", 3, 0},      // first line: start of the text
       {"abcdef\r\nxy\r\nabcdef", "down", 15, 18},  // last line: end of the text
       {"abcdef\r\nxy\r\nabcdef", "stay", 15, 15},
-      {"\tx\r\n12345678x", "up", 12, 1},           // column 8 lies after the tab
-      {"\tx\r\n1234x", "up", 8, 0},                // column 4 falls inside the tab
+      {"\tx\r\n12345678x", "up", 12, 1},  // column 8 lies after the tab
+      {"\tx\r\n1234x", "up", 8, 0},       // column 4 falls inside the tab
   };
   for (const PosCase& c : cases) {
     FileBufferModel m;
@@ -100,9 +101,8 @@ struct ColumnCase {
 
 TEST(TextPositions, ColumnsExpandTabsEveryEight) {
   const ColumnCase cases[] = {
-      {"\tx", 1, 8},          {"ab\tx", 3, 8},  {"abcdefgh\tx", 9, 16},
-      {"abcde\tx", 6, 8},     {"\t\tx", 2, 16}, {"a\nb", 3, 3},
-      {"", 0, 0},
+      {"\tx", 1, 8},  {"ab\tx", 3, 8}, {"abcdefgh\tx", 9, 16}, {"abcde\tx", 6, 8}, {"\t\tx", 2, 16},
+      {"a\nb", 3, 3}, {"", 0, 0},
   };
   for (const ColumnCase& c : cases) {
     FileBufferModel m;
@@ -119,9 +119,11 @@ struct AtColumnCase {
 
 TEST(TextPositions, OffsetAtColumnStopsAtTabsAndLineEnds) {
   const AtColumnCase cases[] = {
-      {"ab\tcd\r\nz", 0, 0}, {"ab\tcd\r\nz", 2, 2}, {"ab\tcd\r\nz", 5, 2},  // inside the tab
-      {"ab\tcd\r\nz", 8, 3}, {"ab\tcd\r\nz", 9, 4}, {"ab\tcd\r\nz", 40, 5},  // past the end: CR
-      {"abc", 99, 3},        {"", 3, 0},
+      {"ab\tcd\r\nz", 0, 0},  {"ab\tcd\r\nz", 2, 2},
+      {"ab\tcd\r\nz", 5, 2},  // inside the tab
+      {"ab\tcd\r\nz", 8, 3},  {"ab\tcd\r\nz", 9, 4},
+      {"ab\tcd\r\nz", 40, 5},  // past the end: CR
+      {"abc", 99, 3},         {"", 3, 0},
   };
   for (const AtColumnCase& c : cases) {
     FileBufferModel m;
@@ -161,9 +163,8 @@ struct RoundCase {
 };
 
 TEST(FileBuffer, SizesRoundToWholeSteps) {
-  const RoundCase cases[] = {{1, 4096},         {4096, 4096},   {4097, 8192},
-                             {61440, 61440},    {61441, 65520}, {0, 4096},
-                             {65520, 65520},    {8191, 8192}};
+  const RoundCase cases[] = {{1, 4096},      {4096, 4096}, {4097, 8192},   {61440, 61440},
+                             {61441, 65520}, {0, 4096},    {65520, 65520}, {8191, 8192}};
   for (const RoundCase& c : cases) EXPECT_EQ(roundFileBufferSize(c.need), c.size) << c.need;
 }
 

@@ -1,9 +1,10 @@
+#include "framework/window.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/desktop.h"
 #include "framework/frame.h"
 #include "framework/scroll_bar.h"
-#include "framework/window.h"
 #include "test_screen.h"
 
 namespace xot {
@@ -169,8 +170,7 @@ TEST_F(DesktopFixture, FrameIconsAndTitleDragWorkWithTheMouse) {
 
 TEST_F(DesktopFixture, KeyboardResizeMovesGrowsAndCancels) {
   Window* w = open(Rect(10, 5, 30, 12), 1);
-  root.queue = {test::keyEvent(0x4D00), test::keyEvent(0x5000, kShiftLeft),
-                test::keyEvent(0x1C0D)};
+  root.queue = {test::keyEvent(0x4D00), test::keyEvent(0x5000, kShiftLeft), test::keyEvent(0x1C0D)};
   Event e = test::commandEvent(kCmResize);
   desktop->handleEvent(e);
   EXPECT_EQ(w->getBounds(), Rect(11, 5, 31, 13));

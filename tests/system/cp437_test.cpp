@@ -100,7 +100,8 @@ TEST(Cp437, ConsoleGlyphsAreInTheConsoleFonts) {
     }
     const bool ascii = c >= 0x20 && c < 0x7F;
     const bool latin1 = c >= 0xA0 && c <= 0xFF;
-    EXPECT_TRUE(ascii || latin1 || extra.count(c)) << "byte " << b << " as U+" << std::hex << static_cast<uint32_t>(c);
+    EXPECT_TRUE(ascii || latin1 || extra.count(c))
+        << "byte " << b << " as U+" << std::hex << static_cast<uint32_t>(c);
     const char32_t original = cp437ToUnicode(static_cast<uint8_t>(b));
     if (original < 0x7F || (original >= 0xA0 && original <= 0xFF)) {
       EXPECT_EQ(glyph, cp437Glyph(static_cast<uint8_t>(b))) << "kept as it is: " << b;

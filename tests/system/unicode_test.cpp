@@ -19,11 +19,11 @@ TEST(Unicode, ValidityOfWholeTexts) {
       {"", true},
       {"plain ASCII\r\n", true},
       {"caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80", true},
-      {"caf\x82", false},               // a code page 437 e acute
-      {"\xc3", false},                  // cut short at the end
-      {"\xc0\xaf", false},              // overlong
-      {"\xed\xa0\x80", false},          // a surrogate
-      {"\xf4\x90\x80\x80", false},      // above U+10FFFF
+      {"caf\x82", false},              // a code page 437 e acute
+      {"\xc3", false},                 // cut short at the end
+      {"\xc0\xaf", false},             // overlong
+      {"\xed\xa0\x80", false},         // a surrogate
+      {"\xf4\x90\x80\x80", false},     // above U+10FFFF
       {std::string("a\0b", 3), true},  // NUL is ASCII
   };
   for (const Case& c : cases) {
@@ -35,8 +35,9 @@ TEST(Unicode, ValidityOfWholeTexts) {
 
 TEST(Unicode, StepsCoverWholeCharactersWithTheirMarks) {
   // a | e + acute + dot below | wide | 4-byte | invalid byte | b
-  const std::string text = "ae\xcc\x81\xcc\xa3\xe6\x97\xa5\xf0\x9f\x98\x80\xff"
-                           "b";
+  const std::string text =
+      "ae\xcc\x81\xcc\xa3\xe6\x97\xa5\xf0\x9f\x98\x80\xff"
+      "b";
   const size_t bounds[] = {0, 1, 6, 9, 13, 14, 15};
   for (size_t i = 0; i + 1 < std::size(bounds); ++i) {
     EXPECT_EQ(nextCharEnd(text, bounds[i]), bounds[i + 1]) << i;
