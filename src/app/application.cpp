@@ -76,8 +76,8 @@ void placeClock(const Program& app) {
 
 HintStatusLine::HintStatusLine(const Rect& bounds) : StatusLine(bounds, statusDefinitions()) {}
 
-std::string HintStatusLine::hintFor(uint16_t helpCtx) {
-  return xot::hintFor(helpCtx);
+std::string HintStatusLine::hintFor(uint16_t context) {
+  return xot::hintFor(context);
 }
 
 // ---- Pieces ----

@@ -100,15 +100,15 @@ bool FileTextEditor::readFile() {
     editorDialogHook(hookReadError, &filePath, 0);
   } else if (st.size > kMaxBufferSize) {
     editorDialogHook(hookFileTooLarge, &filePath, 0);
-  } else if (const auto size = static_cast<uint32_t>(st.size); !resizeBuffer(size)) {
+  } else if (const auto fileBytes = static_cast<uint32_t>(st.size); !resizeBuffer(fileBytes)) {
     editorDialogHook(hookNoMemory, nullptr, 0);
   } else {
-    const IoResult r = file.read(textBuffer + bufferSize - size, size);
-    if (!r.ok() || r.bytes != size) {
+    const IoResult r = file.read(textBuffer + bufferSize - fileBytes, fileBytes);
+    if (!r.ok() || r.bytes != fileBytes) {
       editorDialogHook(hookReadError, &filePath, 0);
     } else {
       ok = true;
-      length = static_cast<uint16_t>(size);
+      length = static_cast<uint16_t>(fileBytes);
       diskState = st;
     }
   }

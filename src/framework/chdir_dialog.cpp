@@ -66,10 +66,10 @@ void DirListBox::newDirectory(const std::string& directory) {
 
 // ---- ChDirDialog ----
 
-ChDirDialog::ChDirDialog(uint16_t options, uint8_t historyId)
+ChDirDialog::ChDirDialog(uint16_t buttons, uint8_t historyId)
     : Dialog(Rect(0, 0, 48, 18), "Change Directory"),
       startDirectory(withTrailingSlash(currentDirectory())) {
-  this->options |= kOfCentered;
+  options |= kOfCentered;
   dirInput = new InputLine(Rect(3, 3, 30, 4), kMaxPathLength);
   insert(dirInput);
   insert(new Label(Rect(2, 2, 17, 3), "Directory ~n~ame", dirInput));
@@ -84,7 +84,7 @@ ChDirDialog::ChDirDialog(uint16_t options, uint8_t historyId)
   insert(new Button(Rect(36, 6, 46, 8), "O~K~", kCmOk, kBfDefault));
   insert(new Button(Rect(36, 9, 46, 11), "~C~hdir", kCmChangeDir, kBfNormal));
   insert(new Button(Rect(36, 12, 46, 14), "~R~evert", kCmRevert, kBfNormal));
-  if (options & kCdHelpButton) insert(new Button(Rect(36, 15, 46, 17), "Help", kCmHelp, kBfNormal));
+  if (buttons & kCdHelpButton) insert(new Button(Rect(36, 15, 46, 17), "Help", kCmHelp, kBfNormal));
   showDirectory(startDirectory);
   dirInput->select();
 }

@@ -218,10 +218,10 @@ void ColorDialog::handleEvent(Event& event) {
     const auto attr = static_cast<uint8_t>(background->color << 4 | foreground->color);
     // A blinking or bright background bit that the selectors do not offer is kept.
     const auto kept = static_cast<uint8_t>(static_cast<uint8_t>(palette_[e - 1]) & 0x80);
-    const auto next = static_cast<uint8_t>(attr | kept);
-    if (static_cast<uint8_t>(palette_[e - 1]) != next) {
-      palette_[e - 1] = static_cast<char>(next);
-      sample->attribute = next;
+    const auto chosen = static_cast<uint8_t>(attr | kept);
+    if (static_cast<uint8_t>(palette_[e - 1]) != chosen) {
+      palette_[e - 1] = static_cast<char>(chosen);
+      sample->attribute = chosen;
       sample->drawView();
     }
   }

@@ -7,7 +7,7 @@
 
 namespace xot {
 
-Dialog::Dialog(const Rect& bounds, std::string_view title) : Window(bounds, title, kWnNoNumber) {
+Dialog::Dialog(const Rect& bounds, std::string_view aTitle) : Window(bounds, aTitle, kWnNoNumber) {
   growMode = 0;
   flags = kWfMove | kWfClose;
   palette = kDpGrayDialog;

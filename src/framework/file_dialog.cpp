@@ -174,12 +174,12 @@ void FileInfoPane::handleEvent(Event& event) {
 
 // ---- FileDialog ----
 
-FileDialog::FileDialog(std::string_view aWildcard, std::string_view title,
-                       std::string_view inputLabel, uint16_t options, uint8_t historyId)
-    : Dialog(Rect(0, 0, 49, 19), title),
+FileDialog::FileDialog(std::string_view aWildcard, std::string_view aTitle,
+                       std::string_view inputLabel, uint16_t buttons, uint8_t historyId)
+    : Dialog(Rect(0, 0, 49, 19), aTitle),
       directory(withTrailingSlash(currentDirectory())),
       wildcard(aWildcard.empty() ? "*.*" : aWildcard) {
-  this->options |= kOfCentered;
+  options |= kOfCentered;
   nameLine = new InputLine(Rect(3, 3, 31, 4), kMaxPathLength);
   nameLine->setText(wildcard);
   insert(nameLine);
@@ -204,14 +204,14 @@ FileDialog::FileDialog(std::string_view aWildcard, std::string_view title,
   int y = 3;
   bool first = true;
   for (const Choice& c : kChoices) {
-    if (!(options & c.option)) continue;
+    if (!(buttons & c.option)) continue;
     insert(new Button(Rect(36, y, 46, y + 2), c.title, c.command, first ? kBfDefault : kBfNormal));
     first = false;
     y += 3;
   }
   insert(new Button(Rect(36, y, 46, y + 2), "Cancel", kCmCancel, kBfNormal));
   y += 3;
-  if (options & kFdHelpButton)
+  if (buttons & kFdHelpButton)
     insert(new Button(Rect(36, y, 46, y + 2), "Help", kCmHelp, kBfNormal));
 
   infoPane = new FileInfoPane(Rect(1, 16, 48, 18));

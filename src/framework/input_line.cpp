@@ -99,16 +99,16 @@ void InputLine::draw() {
   const int len = static_cast<int>(data_.size());
   int x = 1;
   for (int pos = firstPos_; pos < len && x < 1 + width;) {
-    const int next = nextPos(pos);
+    const int after = nextPos(pos);
     const int w = b.moveUtf8(
         x,
-        std::string_view(data_).substr(static_cast<size_t>(pos), static_cast<size_t>(next - pos)),
+        std::string_view(data_).substr(static_cast<size_t>(pos), static_cast<size_t>(after - pos)),
         0, 1 + width - x);
     if (getState(kSfFocused) && pos >= selStart_ && pos < selEnd_) {
       for (int i = x; i < x + w; ++i) b.putAttribute(i, selColor);
     }
     x += w;
-    pos = next;
+    pos = after;
   }
   if (firstPos_ > 0) {
     b.putChar(0, kLeftArrow);
@@ -221,10 +221,10 @@ int InputLine::mousePos(const Event& event) const {
   const int len = static_cast<int>(data_.size());
   int pos = firstPos_;
   for (int x = 0; pos < len;) {
-    const int next = nextPos(pos);
-    x += cells(pos, next);
+    const int after = nextPos(pos);
+    x += cells(pos, after);
     if (x > target) break;
-    pos = next;
+    pos = after;
   }
   return pos;
 }

@@ -370,8 +370,8 @@ uint16_t Program::executeDialog(View* dialog) {
   return executeDialog(dialog, nullptr, 0);
 }
 
-uint16_t Program::executeDialog(View* dialog, void* data, size_t size) {
-  if (dialog != nullptr && data != nullptr && dialog->dataSize() != size) {
+uint16_t Program::executeDialog(View* dialog, void* data, size_t dataBytes) {
+  if (dialog != nullptr && data != nullptr && dialog->dataSize() != dataBytes) {
     assert(!"dialog record size differs from the dialog's data size");
     destroy(dialog);
     return kCmCancel;

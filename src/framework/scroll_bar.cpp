@@ -113,27 +113,27 @@ void ScrollBar::handleEvent(Event& event) {
     }
     case kEvKeyDown: {
       if (!(state & kSfVisible)) break;
-      int next = value;
+      int wanted = value;
       const uint16_t key = event.keyDown.keyCode;
       if (vertical()) {
         switch (key) {
           case kKeyUp:
-            next += scrollStep(kPartArrowDec);
+            wanted += scrollStep(kPartArrowDec);
             break;
           case kKeyDown:
-            next += scrollStep(kPartArrowInc);
+            wanted += scrollStep(kPartArrowInc);
             break;
           case kKeyPgUp:
-            next += scrollStep(kPartPageDec);
+            wanted += scrollStep(kPartPageDec);
             break;
           case kKeyPgDn:
-            next += scrollStep(kPartPageInc);
+            wanted += scrollStep(kPartPageInc);
             break;
           case kKeyCtrlPgUp:
-            next = minVal;
+            wanted = minVal;
             break;
           case kKeyCtrlPgDn:
-            next = maxVal;
+            wanted = maxVal;
             break;
           default:
             return;
@@ -141,28 +141,28 @@ void ScrollBar::handleEvent(Event& event) {
       } else {
         switch (key) {
           case kKeyLeft:
-            next += scrollStep(kPartArrowDec);
+            wanted += scrollStep(kPartArrowDec);
             break;
           case kKeyRight:
-            next += scrollStep(kPartArrowInc);
+            wanted += scrollStep(kPartArrowInc);
             break;
           case kKeyCtrlLeft:
-            next += scrollStep(kPartPageDec);
+            wanted += scrollStep(kPartPageDec);
             break;
           case kKeyCtrlRight:
-            next += scrollStep(kPartPageInc);
+            wanted += scrollStep(kPartPageInc);
             break;
           case kKeyHome:
-            next = minVal;
+            wanted = minVal;
             break;
           case kKeyEnd:
-            next = maxVal;
+            wanted = maxVal;
             break;
           default:
             return;
         }
       }
-      setValue(next);
+      setValue(wanted);
       clearEvent(event);
       break;
     }

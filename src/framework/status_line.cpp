@@ -44,8 +44,8 @@ Palette StatusLine::getPalette() const {
   return Palette(kPalette, 6);
 }
 
-std::string StatusLine::hintFor(uint16_t helpCtx) {
-  (void)helpCtx;
+std::string StatusLine::hintFor(uint16_t context) {
+  (void)context;
   return {};
 }
 
@@ -138,9 +138,9 @@ void StatusLine::update() {
   setHelpContext(top != nullptr ? top->getHelpCtx() : kHcNoContext);
 }
 
-void StatusLine::setHelpContext(uint16_t helpCtx) {
-  if (helpCtx == ctx_) return;
-  ctx_ = helpCtx;
+void StatusLine::setHelpContext(uint16_t context) {
+  if (context == ctx_) return;
+  ctx_ = context;
   drawView();
 }
 

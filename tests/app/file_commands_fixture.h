@@ -94,9 +94,9 @@ class AppFixture : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   // Home is the scratch directory; no About box.
-  void start(const std::string& startFile = "NUL", const std::string& listFile = "") {
+  void start(const std::string& start = "NUL", const std::string& list = "") {
     app = std::make_unique<EditorApplication>(
-        backend, std::vector<std::string>{dir.string() + "/", "NUL", startFile, listFile, "Y"});
+        backend, std::vector<std::string>{dir.string() + "/", "NUL", start, list, "Y"});
   }
   // The desktop's numbered editor windows, front to back.
   std::vector<EditorWindow*> editors() const {

@@ -99,9 +99,9 @@ TEST_P(Sizes, NewOpenADialogAMenuAndTheAboutBoxAreUsable) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Sizes,
                          ::testing::Values(Size{120, 40}, Size{80, 25}, Size{60, 20}, Size{40, 12}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.cols) + "x" +
-                                  std::to_string(info.param.rows);
+                         [](const auto& test) {
+                           return std::to_string(test.param.cols) + "x" +
+                                  std::to_string(test.param.rows);
                          });
 
 TEST(Resize, ADialogOpenWhileTheTerminalShrinksStaysWhole) {

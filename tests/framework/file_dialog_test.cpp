@@ -115,9 +115,9 @@ TEST_F(FileDialogTest, ListHoldsMatchingFilesThenParentThenDirectories) {
     EXPECT_TRUE(readFileEntries(tree.dir, c.wildcard, entries));
     EXPECT_EQ(names(entries), c.names) << c.wildcard;
   }
-  std::vector<FileEntry> root;
-  readFileEntries("/", "*.*", root);
-  for (const FileEntry& e : root) EXPECT_NE(e.name, "..");
+  std::vector<FileEntry> top;
+  readFileEntries("/", "*.*", top);
+  for (const FileEntry& e : top) EXPECT_NE(e.name, "..");
   std::vector<FileEntry> missing;
   EXPECT_FALSE(readFileEntries(tree.dir + "nothere/", "*.*", missing));
   EXPECT_EQ(names(missing), std::vector<std::string>{"../"});

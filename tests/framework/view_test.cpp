@@ -138,7 +138,7 @@ TEST(ViewPalette, IndexesWalkUpToTheRootPalette) {
 // A selectable view that records what reaches it.
 class Probe : public View {
  public:
-  Probe(const Rect& r, std::string n, std::string* log) : View(r), name(std::move(n)), log(log) {
+  Probe(const Rect& r, std::string n, std::string* into) : View(r), name(std::move(n)), log(into) {
     options |= kOfSelectable;
     eventMask = 0xFFFF;
   }

@@ -122,7 +122,7 @@ TEST_F(DesktopFixture, CascadeSharesTheCornerAndStepsTheFrontWindowsIn) {
 
 class Refusing : public Window {
  public:
-  Refusing(bool* gone) : Window(Rect(0, 0, 20, 6), "r", 0), gone(gone) {}
+  explicit Refusing(bool* flag) : Window(Rect(0, 0, 20, 6), "r", 0), gone(flag) {}
   ~Refusing() override { *gone = true; }
   bool valid(uint16_t command) override { return command != kCmClose || allow; }
   bool* gone;

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    70,
                    {std::string(256, 'x'), std::string(44, 'x')}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HelpTopicLayout, ParagraphsFollowEachOtherAndRewrapAtNewWidth) {
   auto topic = topicOf({{"Title\r", false},
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefCase{"ZeroOffsetNowhere", {{"abc", true}}, 40, 0, 0, -1},
         RefCase{"NegativeOffsetNowhere", {{"abc", true}}, 40, -4, 0, -5},
         RefCase{"PastTheTextOnLastLine", {{"ab\rcd", false}}, 40, 30, 2, 26}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HelpTopicRefs, MarkupBuildsOffsetsOverAllParagraphs) {
   auto topic = topicOf({{"See {Files:5}.\r", false}, {"and {Keys:9}", true}});
