@@ -1,6 +1,7 @@
 #include "framework/group.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -72,6 +73,7 @@ void Group::lock() {
 }
 
 void Group::unlock() {
+  assert(lockFlag_ > 0 && "unlock without its lock");
   if (lockFlag_ > 0 && --lockFlag_ == 0) drawView();
 }
 
@@ -303,13 +305,30 @@ void Group::insertView(View* p, View* target) {
     }
     last = p;
   }
+  assert(ringHolds(p));
+}
+
+bool Group::ringHolds(const View* p) const {
+  // The subviews form one closed ring through next, every member owned by this group.
+  if (last == nullptr) return p == nullptr;
+  bool found = false;
+  const View* v = last;
+  do {
+    if (v == nullptr || v->owner_ != this) return false;
+    found = found || v == p;
+    v = v->next;
+  } while (v != last);
+  return found || p == nullptr;
 }
 
 void Group::removeView(View* p) {
   if (last == nullptr) return;
   View* s = last;
   while (s->next != p) {
-    if (s->next == last) return;
+    if (s->next == last) {
+      assert(!"a view owned by this group is missing from its ring");
+      return;
+    }
     s = s->next;
   }
   s->next = p->next;
@@ -324,6 +343,7 @@ void Group::remove(View* p) {
   removeView(p);
   if (current_ == p) current_ = nullptr;
   p->owner_ = nullptr;
+  assert(ringHolds(nullptr));
   if (saveState & kSfVisible) p->state |= kSfVisible;
 }
 

@@ -93,6 +93,9 @@ class Group : public View {
   friend class View;
   void insertView(View* p, View* target);
   void removeView(View* p);
+  // True when the ring of subviews is closed, owned by this group and holds p (any p when
+  // p is null).
+  bool ringHolds(const View* p) const;
   void routeTo(View* p, Event& event);
 };
 
