@@ -57,6 +57,22 @@ Charset charsetArg(const benchmark::State& state) {
   return utf8Arg(state) ? Charset::utf8 : Charset::cp437;
 }
 
+// The three kinds of text at 60 KB, and the CR LF one at two smaller sizes.
+void kindsAt60K(benchmark::internal::Benchmark* b) {
+  for (int kind = 0; kind < 3; ++kind) b->Args({60000, kind});
+}
+void sizesAndKinds(benchmark::internal::Benchmark* b) {
+  b->Args({15000, 0})->Args({30000, 0});
+  kindsAt60K(b);
+}
+
+// The sample text of the benchmark's size and kind, loaded with its line ends and charset.
+void loadSample(FileBufferModel& m, const benchmark::State& state) {
+  m.lineEnd = lineEndArg(state);
+  m.charset = charsetArg(state);
+  load(m, sampleText(static_cast<size_t>(state.range(0)), m.lineEnd, utf8Arg(state)));
+}
+
 void BM_TypeText(benchmark::State& state) {
   const LineEnd lineEnd = lineEndArg(state);
   const std::string text = sampleText(static_cast<size_t>(state.range(0)), lineEnd, utf8Arg(state));
@@ -84,13 +100,7 @@ void BM_TypeText(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_TypeText)
-    ->Args({15000, 0})
-    ->Args({30000, 0})
-    ->Args({60000, 0})
-    ->Args({60000, 1})
-    ->Args({60000, 2})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeText)->Apply(sizesAndKinds)->Unit(benchmark::kMillisecond);
 
 // The text holds range(0) occurrences of "needle" spread over about 60 KB at 8,000.
 void BM_ReplaceAll(benchmark::State& state) {
@@ -114,9 +124,7 @@ BENCHMARK(BM_ReplaceAll)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMill
 
 void BM_CursorDownEveryLine(benchmark::State& state) {
   FileBufferModel m;
-  m.lineEnd = lineEndArg(state);
-  m.charset = charsetArg(state);
-  load(m, sampleText(static_cast<size_t>(state.range(0)), m.lineEnd, utf8Arg(state)));
+  loadSample(m, state);
   for (auto _ : state) {
     m.setSelection(0, 0, false);
     for (int line = 0; line < m.lineCount; ++line) m.executeCommand(moveLineDown, 0);
@@ -124,20 +132,12 @@ void BM_CursorDownEveryLine(benchmark::State& state) {
   }
   state.counters["lines"] = m.lineCount;
 }
-BENCHMARK(BM_CursorDownEveryLine)
-    ->Args({15000, 0})
-    ->Args({30000, 0})
-    ->Args({60000, 0})
-    ->Args({60000, 1})
-    ->Args({60000, 2})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorDownEveryLine)->Apply(sizesAndKinds)->Unit(benchmark::kMillisecond);
 
 // Right through every character of the text, then back to its start.
 void BM_CursorWalkByCharacters(benchmark::State& state) {
   FileBufferModel m;
-  m.lineEnd = lineEndArg(state);
-  m.charset = charsetArg(state);
-  load(m, sampleText(static_cast<size_t>(state.range(0)), m.lineEnd, utf8Arg(state)));
+  loadSample(m, state);
   for (auto _ : state) {
     m.setSelection(0, 0, false);
     while (m.cursorOffset < m.textLength) m.executeCommand(moveCharRight, 0);
@@ -146,11 +146,7 @@ void BM_CursorWalkByCharacters(benchmark::State& state) {
   }
   state.counters["bytes"] = m.textLength;
 }
-BENCHMARK(BM_CursorWalkByCharacters)
-    ->Args({60000, 0})
-    ->Args({60000, 1})
-    ->Args({60000, 2})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorWalkByCharacters)->Apply(kindsAt60K)->Unit(benchmark::kMillisecond);
 
 // An off-screen root for the view benchmarks.
 struct Screen : Group {
