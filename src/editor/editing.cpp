@@ -1,6 +1,7 @@
 // Edits, undo, the selection and the update lock of TextModel.
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <string>
 
@@ -116,12 +117,11 @@ void TextModel::eraseRange(uint16_t start, uint16_t end, bool preferSelection) {
     // needs no redraw of its own unless a selection was on the screen before.
     if (!hadSelection) pendingUpdate = saved | refreshStatus;
   };
-  lockUpdates();
+  const UpdateLock lock(*this);
   select(cursorOffset, std::max(end, cursorOffset), true);
   eraseSelection();
   select(std::min(start, cursorOffset), cursorOffset, false);
   eraseSelection();
-  unlockUpdates();
 }
 
 void TextModel::breakLine() {
@@ -132,11 +132,10 @@ void TextModel::breakLine() {
     if (c != ' ' && c != kTab) break;
     indent.push_back(static_cast<char>(c));
   }
-  lockUpdates();
+  const UpdateLock lock(*this);
   if (insertText(lineBreakText(), false) && autoIndentOn && !indent.empty()) {
     insertText(indent, false);
   }
-  unlockUpdates();
 }
 
 void TextModel::typeCharacter(char32_t ch) {
@@ -156,7 +155,7 @@ void TextModel::typeCharacter(char32_t ch) {
     return;
   }
   const bool centre = !cursorInView();
-  lockUpdates();
+  const UpdateLock lock(*this);
   // Overwriting replaces the whole character under the cursor; a mark joins it instead.
   if (overwriteMode && !selectionExists() && lineEndOf(cursorOffset) != cursorOffset &&
       (charset == Charset::cp437 || charWidth(ch) != 0)) {
@@ -164,7 +163,6 @@ void TextModel::typeCharacter(char32_t ch) {
   }
   insertChars(bytes, count, false);
   bringCursorIntoView(centre);
-  unlockUpdates();
 }
 
 bool TextModel::pasteText(std::string_view text) {
@@ -179,10 +177,9 @@ bool TextModel::pasteText(std::string_view text) {
     return false;
   }
   const bool centre = !cursorInView();
-  lockUpdates();
+  const UpdateLock lock(*this);
   const bool ok = insertText(converted, false);
   bringCursorIntoView(centre);
-  unlockUpdates();
   return ok;
 }
 
@@ -216,11 +213,12 @@ void TextModel::setSelection(uint16_t start, uint16_t end, bool cursorAtStart) {
 // ---- Update lock ----
 
 void TextModel::lockUpdates() {
-  if (lockDepth < 0xFF) ++lockDepth;
+  assert(lockDepth < 0xFF && "update locks nested too deep");
+  ++lockDepth;
 }
 
 void TextModel::unlockUpdates() {
-  if (lockDepth == 0) return;
+  assert(lockDepth > 0 && "unlockUpdates without lockUpdates");
   if (--lockDepth == 0) applyUpdate();
 }
 

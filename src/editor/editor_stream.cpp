@@ -40,6 +40,7 @@ void TextEditor::load(ObjectStream& s) {
   undoEnabled = s.readU8() != 0;
   // Drawing waits until the view is first shown.
   lockUpdates();
+  waitingToBeShown = true;
   initBuffer();
 }
 

@@ -77,10 +77,9 @@ bool TextModel::searchText(std::string_view text, uint16_t options) {
       continue;
     }
     const bool centre = !cursorInView();
-    lockUpdates();
+    const UpdateLock lock(*this);
     setSelection(static_cast<uint16_t>(i), static_cast<uint16_t>(i + n), false);
     bringCursorIntoView(centre);
-    unlockUpdates();
     return true;
   }
   return false;
@@ -130,11 +129,10 @@ void TextModel::runSearchReplace() {
         editorDialogHook(hookNotInCodePage, nullptr, 0);
         answer = kCmCancel;
       } else if (answer == kCmYes) {
-        lockUpdates();
+        const UpdateLock lock(*this);
         // A refused replacement (no room) has been reported once; the rest are not tried.
         if (!insertText(replacement, false)) answer = kCmCancel;
         bringCursorIntoView(false);
-        unlockUpdates();
       }
     }
   } while (answer != kCmCancel && (editorOptions & optReplaceAll));

@@ -86,7 +86,7 @@ void TextEditor::handleEvent(Event& event) {
     case kEvMouseDown: {
       if (event.mouse.eventFlags & kMeDoubleClick) mode |= selByLines;
       do {
-        lockUpdates();
+        const UpdateLock lock(*this);
         if (event.what == kEvMouseAuto) {
           const Point mouse = makeLocal(event.mouse.where);
           int column = scrollColumn;
@@ -99,7 +99,6 @@ void TextEditor::handleEvent(Event& event) {
         }
         moveCursor(mouseOffset(event.mouse.where), mode);
         mode |= selExtend;
-        unlockUpdates();
       } while (mouseEvent(event, kEvMouseMove | kEvMouseAuto));
       clearEvent(event);
       break;
@@ -129,15 +128,12 @@ void TextEditor::handleEvent(Event& event) {
         case kCmSearchAgain:
           runSearchReplace();
           break;
-        default:
-          lockUpdates();
-          if (!executeCommand(event.message.command, mode)) {
-            unlockUpdates();
-            return;
-          }
+        default: {
+          const UpdateLock lock(*this);
+          if (!executeCommand(event.message.command, mode)) return;
           bringCursorIntoView(centre);
-          unlockUpdates();
           break;
+        }
       }
       clearEvent(event);
       break;
@@ -169,7 +165,10 @@ void TextEditor::setState(uint16_t aState, bool enable) {
     }
     updateCommandStates();
   }
-  if ((aState & kSfExposed) && enable) unlockUpdates();
+  if ((aState & kSfExposed) && enable && waitingToBeShown) {
+    waitingToBeShown = false;
+    unlockUpdates();
+  }
 }
 
 // A closing editor gives up the editing commands it enabled: with no other editor to take

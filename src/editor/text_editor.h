@@ -54,6 +54,11 @@ class TextEditor : public View, public TextModel {
   struct DeferBuffer {};
   TextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
              PositionIndicator* aIndicator, uint16_t aBufferSize, DeferBuffer);
+
+ private:
+  // A loaded editor holds its updates back until it is first shown: set while that lock
+  // is held.
+  bool waitingToBeShown = false;
 };
 
 }  // namespace xot

@@ -99,6 +99,18 @@ bool isWordChar(uint8_t c);
 
 class TextModel {
  public:
+  // Holds the model's updates back for its lifetime.
+  class UpdateLock {
+   public:
+    explicit UpdateLock(TextModel& model) : model_(model) { model_.lockUpdates(); }
+    ~UpdateLock() { model_.unlockUpdates(); }
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+
+   private:
+    TextModel& model_;
+  };
+
   explicit TextModel(uint16_t aBufferSize = 0);
   TextModel(const TextModel&) = delete;
   TextModel& operator=(const TextModel&) = delete;
@@ -161,6 +173,8 @@ class TextModel {
   void setSelection(uint16_t start, uint16_t end, bool cursorAtStart);
 
   // ---- Update lock ----
+  // Updates asked for while locked are applied together when the last lock goes; every
+  // unlock has its lock (UpdateLock pairs them).
   void lockUpdates();
   void unlockUpdates();
   void requestUpdate(uint8_t flags);

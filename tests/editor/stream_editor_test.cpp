@@ -94,6 +94,23 @@ TEST_F(EditorStream, TextEditorKeepsItsPeersBufferAndUndoSetting) {
   EXPECT_TRUE(back->insertText("fits", false));
 }
 
+// The lock a loaded editor takes until it is shown is given up once, when it is first shown:
+// showing it again leaves the locks of others alone.
+TEST_F(EditorStream, LoadedEditorGivesUpItsOwnLockOnceWhenShown) {
+  TextEditor ed(Rect(0, 0, 9, 4), nullptr, nullptr, nullptr, 100);
+  auto back = roundTrip(ed);
+  ASSERT_EQ(back->lockDepth, 1);
+  back->setState(kSfExposed, true);
+  EXPECT_EQ(back->lockDepth, 0);
+  {
+    const TextModel::UpdateLock lock(*back);
+    back->setState(kSfExposed, false);
+    back->setState(kSfExposed, true);
+    EXPECT_EQ(back->lockDepth, 1);
+  }
+  EXPECT_EQ(back->lockDepth, 0);
+}
+
 TEST_F(EditorStream, MemoKeepsItsText) {
   MemoEditor memo(Rect(0, 0, 10, 5), nullptr, nullptr, nullptr, 64);
   memo.insertText("abc\rdef", false);
