@@ -43,20 +43,6 @@ void CalendarView::readToday() {
   curDay = static_cast<int16_t>(std::clamp(today.day, 1, 31));
 }
 
-int CalendarView::dayOfWeek(int day, int month, int year) {
-  if (month < 3) {
-    month += 10;
-    year -= 1;
-  } else {
-    month -= 2;
-  }
-  int c = year / 100;
-  int y = year % 100;
-  int r = (day + (26 * month - 2) / 10 + y + y / 4 + c / 4 - 2 * c) % 7;
-  if (r < 0) r += 7;
-  return r;
-}
-
 int CalendarView::monthLength(int month, int year) {
   month = std::clamp(month, 1, 12);
   return kDaysPerMonth[month] + (month == 2 && isLeapYear(year) ? 1 : 0);
@@ -79,7 +65,7 @@ void CalendarView::draw() {
   b.moveStr(0, "Su Mo Tu We Th Fr Sa", normal);
   writeLine(0, 1, size.x, 1, b);
 
-  int d = 1 - dayOfWeek(1, month, year);
+  int d = 1 - dayOfWeek(year, month, 1);
   for (int line = 2; line < 8; ++line) {
     b.moveChar(0, ' ', normal, size.x);
     for (int cell = 0; cell < 7; ++cell, ++d) {

@@ -28,8 +28,6 @@ class CalendarView : public View {
   void store(ObjectStream& s) const override;
   void load(ObjectStream& s) override;
 
-  // 0 for Sunday to 6 for Saturday.
-  static int dayOfWeek(int day, int month, int year);
   static int monthLength(int month, int year);
 
   void nextMonth();

@@ -40,7 +40,8 @@ LocalDateTime currentDateTime();
 // week is worked out from the date, so tests give only year, month and day.
 void setTestClock(std::optional<LocalDateTime> fixed);
 
-// The day of the week (0 = Sunday) of a date in the Gregorian calendar.
+// The day of the week, 0 for Sunday to 6 for Saturday, of a date in the Gregorian calendar
+// (also before 1582). The arguments go largest first, as a date is written in ISO 8601.
 int dayOfWeek(int year, int month, int day);
 
 // COMSPEC when set and not empty, else SHELL when set and not empty, else /bin/sh.

@@ -41,6 +41,18 @@ TEST(HostClock, FixedClockAndDayOfWeek) {
   for (const Case& c : cases) EXPECT_EQ(dayOfWeek(c.y, c.m, c.d), c.dow) << c.y << c.m << c.d;
 }
 
+TEST(HostClock, DayOfWeekAgreesWithTheStandardCalendarForEveryDayTheCalendarShows) {
+  using namespace std::chrono;
+  for (sys_days d = year{1} / January / 1; d <= sys_days{year{9999} / December / 31};
+       d += days{1}) {
+    const year_month_day ymd{d};
+    ASSERT_EQ(dayOfWeek(int{ymd.year()}, static_cast<int>(unsigned{ymd.month()}),
+                        static_cast<int>(unsigned{ymd.day()})),
+              static_cast<int>(weekday{d}.c_encoding()))
+        << int{ymd.year()} << "-" << unsigned{ymd.month()} << "-" << unsigned{ymd.day()};
+  }
+}
+
 class ShellEnv : public ::testing::Test {
  protected:
   void SetUp() override {
