@@ -204,7 +204,7 @@ EditorApplication::EditorApplication(Backend& backend, const StartupParameters& 
   }
   // The list is read from where it was found, so that one found in the home directory
   // opens its files too.
-  if (auto found = searchStartupFile(listFile, homeDirectory, isPlainFile)) {
+  if (auto found = searchDirectories(listFile, homeDirectory, isPlainFile)) {
     openFileList(*found);
   } else {
     openEditor(startFile, true, false);

@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "system/host_file.h"
+#include "system/host_path.h"
 
 namespace xot {
 
@@ -13,12 +14,6 @@ constexpr std::string_view kEndOfOptions = "--";
 
 bool isOption(std::string_view arg) {
   return arg.size() > 2 && arg.substr(0, 2) == "--";
-}
-
-bool endsLikeADirectory(std::string_view arg) {
-  if (arg.empty()) return false;
-  const char c = arg.back();
-  return c == '/' || c == '\\' || c == ':';
 }
 
 // A name as it may be printed on a terminal: control bytes shown as '?'.
@@ -99,7 +94,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const PathPro
   // Every name is used whole or refused.
   const size_t limit = kMaxPathLength;
   const bool filesForm = filesOnly || (!params.empty() && probe(params[0]) == PathKind::other) ||
-                         (params.size() == 1 && !endsLikeADirectory(params[0]) &&
+                         (params.size() == 1 && !endsInSeparator(params[0]) &&
                           probe(params[0]) != PathKind::directory);
   if (filesForm) {
     for (const std::string& name : params)

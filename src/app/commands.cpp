@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "framework/event.h"
+#include "system/host_path.h"
 #include "system/keys.h"
 
 namespace xot {
@@ -230,37 +231,9 @@ void returnWindowNumber(int16_t number) {
 
 // ---- Start-up parameters ----
 
-namespace {
-// Our paths take "/" as well as "\\" as a separator.
-bool endsWithSeparator(const std::string& dir) {
-  char c = dir.back();
-  return c == '\\' || c == '/' || c == ':';
-}
-}  // namespace
-
-std::optional<std::string> searchStartupFile(
-    std::string_view name, std::string_view dirs,
-    const std::function<bool(const std::string&)>& isFile) {
-  std::string bare(name);
-  if (isFile(bare)) return bare;
-  while (true) {
-    size_t semi = dirs.find(';');
-    std::string_view dir = dirs.substr(0, semi);
-    if (!dir.empty()) {
-      std::string candidate(dir);
-      if (!endsWithSeparator(candidate)) candidate += '\\';
-      candidate += name;
-      if (isFile(candidate)) return candidate;
-    }
-    if (semi == std::string_view::npos) break;
-    dirs.remove_prefix(semi + 1);
-  }
-  return std::nullopt;
-}
-
 DesktopLocation locateDesktopFile(std::string_view homeDirectory,
                                   const std::function<bool(const std::string&)>& isFile) {
-  if (auto hit = searchStartupFile(kDesktopFileBaseName, homeDirectory, isFile))
+  if (auto hit = searchDirectories(kDesktopFileBaseName, homeDirectory, isFile))
     return {*hit, true};
   return {std::string(homeDirectory) + std::string(kDesktopFileBaseName), false};
 }

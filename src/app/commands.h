@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,13 +141,6 @@ void returnWindowNumber(int16_t number);
 constexpr std::string_view kDefaultHomeDirectory = "C:\\XOT\\";
 constexpr std::string_view kDesktopFileBaseName = "XOTEDIT.DSK";
 constexpr std::string_view kHelpFileBaseName = "XOTHELP.HLP";
-
-// Looks for name as it is (the current directory), then in each directory of the ";"
-// list dirs, joined with a backslash unless the directory ends in one or in a colon.
-// isFile tells whether a candidate exists and is a plain file. Returns the first hit in
-// the form it was tried.
-std::optional<std::string> searchStartupFile(std::string_view name, std::string_view dirs,
-                                             const std::function<bool(const std::string&)>& isFile);
 
 struct DesktopLocation {
   std::string name;  // where it was found, else homeDirectory + "XOTEDIT.DSK"

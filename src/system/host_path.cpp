@@ -120,24 +120,34 @@ PathParts fnsplit(std::string_view path) {
   return parts;
 }
 
-std::string fsearch(std::string_view name, std::string_view dirList) {
-  if (name.empty()) return {};
-  bool bare = !hasDrive(name) && name.find_first_of("/\\") == std::string_view::npos;
-  if (isRegularFile(name)) return fexpand(name);
-  if (!bare) return {};
+bool endsInSeparator(std::string_view path) {
+  return !path.empty() && (isSep(path.back()) || path.back() == ':');
+}
+
+std::optional<std::string> searchDirectories(
+    std::string_view name, std::string_view dirList,
+    const std::function<bool(const std::string&)>& isFile) {
+  std::string candidate(name);
+  if (isFile(candidate)) return candidate;
   while (!dirList.empty()) {
-    size_t semi = dirList.find(';');
-    std::string_view dir = dirList.substr(0, semi);
+    const size_t semi = dirList.find(';');
+    const std::string_view dir = dirList.substr(0, semi);
     dirList = semi == std::string_view::npos ? std::string_view() : dirList.substr(semi + 1);
     if (dir.empty()) continue;
-    std::string candidate(dir);
-    if (!isSep(candidate.back()) && !(candidate.size() == 2 && hasDrive(candidate))) {
-      candidate += '/';
-    }
+    candidate = dir;
+    if (!endsInSeparator(candidate)) candidate += '\\';
     candidate += name;
-    if (isRegularFile(candidate)) return fexpand(candidate);
+    if (isFile(candidate)) return candidate;
   }
-  return {};
+  return std::nullopt;
+}
+
+std::string fsearch(std::string_view name, std::string_view dirList) {
+  if (name.empty()) return {};
+  const bool bare = !hasDrive(name) && name.find_first_of("/\\") == std::string_view::npos;
+  const auto found = searchDirectories(name, bare ? dirList : std::string_view(),
+                                       [](const std::string& n) { return isRegularFile(n); });
+  return found ? fexpand(*found) : std::string();
 }
 
 std::string currentDirectory() {

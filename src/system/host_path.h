@@ -3,6 +3,7 @@
 // and a drive prefix "X:" stands for the directory in the environment variable XOT_DRIVE_X
 // (C: defaults to the home directory, so "C:\XOT\" is ~/XOT/).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,9 +35,19 @@ struct PathParts {
 // a name (".profile"), not an extension.
 PathParts fnsplit(std::string_view path);
 
-// Looks for a regular file: a name with a directory part only as given; a bare name in the
-// current directory first, then in each directory of the ";"-separated list. Returns the
-// expanded name found, or "" (directories do not count).
+// True when a name would follow the path directly: it ends in "/", "\\" or ":".
+bool endsInSeparator(std::string_view path);
+
+// The search of a name in a list of directories: the name as it is (relative to the
+// current directory) first, then, for each directory of the ";"-separated list (empty
+// entries skipped), the directory and the name joined by "\\", or with nothing between
+// when the directory ends in a separator. Returns the first candidate that isFile
+// accepts, in the form in which it was tried.
+std::optional<std::string> searchDirectories(std::string_view name, std::string_view dirList,
+                                             const std::function<bool(const std::string&)>& isFile);
+
+// searchDirectories for a regular file, where a name with a directory part is looked for
+// only as given. Returns the expanded name found, or "" (directories do not count).
 std::string fsearch(std::string_view name, std::string_view dirList);
 
 // A name as the user typed it: "~" alone, or followed by "/" or "\", stands for the home

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace xot {
@@ -143,6 +145,26 @@ TEST(Wildcard, Table) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(matchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  }
+}
+
+// The list search the desktop and list files are found by. A directory ending in a colon
+// is taken for a drive ("D:" and "ab:" alike): nothing goes between it and the name.
+TEST(DirectorySearch, NameAsItIsThenEachDirectoryInTheFormTried) {
+  struct Case {
+    const char* name;
+    const char* dirs;
+    std::set<std::string> files;
+    std::optional<std::string> found;
+  } cases[] = {
+      {"F", "A;B", {"F", "A\\F"}, "F"},         {"F", "A;B", {"A\\F", "B\\F"}, "A\\F"},
+      {"F", "A;;B/", {"B/F"}, "B/F"},           {"F", "D:;ab:", {"ab:F", "ab:/F"}, "ab:F"},
+      {"sub/F", "A", {"A\\sub/F"}, "A\\sub/F"}, {"F", "", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto found = searchDirectories(
+        c.name, c.dirs, [&](const std::string& n) { return c.files.count(n) > 0; });
+    EXPECT_EQ(found, c.found) << c.name << " in " << c.dirs;
   }
 }
 
