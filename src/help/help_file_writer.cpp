@@ -1,10 +1,11 @@
 #include "help/help_file_writer.h"
 
-#include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "framework/object_stream.h"
 #include "help/help_file.h"
+#include "help/help_markup.h"
 
 namespace xot {
 
@@ -33,33 +34,14 @@ std::vector<uint8_t> HelpFileWriter::bytes(uint16_t spareSlots, int32_t sparePos
 }
 
 HelpTopicBuilder& HelpTopicBuilder::paragraph(std::string_view markup, bool wrap) {
-  std::string text;
-  for (size_t i = 0; i < markup.size(); ++i) {
-    if (markup[i] != '{') {
-      text += markup[i];
-      continue;
-    }
-    const size_t close = markup.find('}', i);
-    if (close == std::string_view::npos) {
-      text += markup.substr(i);
-      break;
-    }
-    std::string_view shown = markup.substr(i + 1, close - i - 1);
-    unsigned target = 0;
-    if (const size_t colon = shown.rfind(':'); colon != std::string_view::npos) {
-      for (char d : shown.substr(colon + 1)) {
-        if (d >= '0' && d <= '9') target = target * 10 + static_cast<unsigned>(d - '0');
-      }
-      shown = shown.substr(0, colon);
-    }
-    refs_.push_back({static_cast<uint16_t>(target),
-                     static_cast<int16_t>(textSize_ + static_cast<int>(text.size()) + 1),
-                     static_cast<uint8_t>(std::min<size_t>(shown.size(), 255))});
-    text += shown;
-    i = close;
+  HelpMarkup m = parseHelpMarkup(markup);
+  assert(m.error.empty() && "malformed help markup");
+  for (const HelpMarkupRef& r : m.refs) {
+    refs_.push_back({r.target, static_cast<int16_t>(textSize_ + static_cast<int>(r.start) + 1),
+                     static_cast<uint8_t>(r.length)});
   }
-  textSize_ += static_cast<int>(text.size());
-  topic_->appendParagraph(std::make_unique<HelpParagraph>(text, wrap));
+  textSize_ += static_cast<int>(m.text.size());
+  topic_->appendParagraph(std::make_unique<HelpParagraph>(m.text, wrap));
   return *this;
 }
 

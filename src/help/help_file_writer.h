@@ -23,9 +23,9 @@ class HelpFileWriter {
   std::map<uint16_t, std::unique_ptr<HelpTopic>> topics_;
 };
 
-// Builds a topic from marked-up paragraphs: "{text:number}" becomes a cross-reference
-// shown as text and leading to the help context number, e.g. "See {Files:1004} for more."
-// A '\r' in the text ends a line.
+// Builds a topic from paragraphs in the help markup (help_markup.h): "{text:number}"
+// becomes a cross-reference shown as text and leading to the help context number, e.g.
+// "See {Files:1004} for more." A '\r' in the text ends a line.
 class HelpTopicBuilder {
  public:
   HelpTopicBuilder& paragraph(std::string_view markup, bool wrap);

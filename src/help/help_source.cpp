@@ -1,13 +1,13 @@
 #include "help/help_source.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "help/help_file_writer.h"
+#include "help/help_markup.h"
 #include "system/cp437.h"
 
 namespace xot {
@@ -116,14 +116,6 @@ struct TopicDraft {
     return topic;
   }
 };
-
-bool parseNumber(std::string_view s, uint16_t& out) {
-  unsigned value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc{} || end != s.data() + s.size() || value > UINT16_MAX) return false;
-  out = static_cast<uint16_t>(value);
-  return true;
-}
 
 std::vector<std::string_view> words(std::string_view s) {
   std::vector<std::string_view> out;
@@ -273,10 +265,27 @@ class Compiler {
 
   // Appends one line of text with its cross-references to the open paragraph.
   void appendMarkup(TopicDraft& t, std::string_view s, bool wrap) {
+    const HelpMarkup m = parseHelpMarkup(s);
     std::string& out = t.open;
     int column = 0;  // shown columns of an unwrapped line
-    for (size_t i = 0; i < s.size(); ++i) {
-      const char c = s[i];
+    size_t ref = 0;  // the next cross-reference of the line
+    for (size_t i = 0; i < m.text.size(); ++i) {
+      if (ref < m.refs.size() && m.refs[ref].start == i) {
+        const HelpMarkupRef& r = m.refs[ref++];
+        std::string shown = m.text.substr(r.start, r.length);
+        for (char& k : shown) {
+          if (k == '\t') k = ' ';
+          if (wrap && k == ' ') k = kNoBreakSpace;
+        }
+        t.refs.push_back({r.target, static_cast<int16_t>(std::min(t.openOffset() + 1, INT16_MAX)),
+                          static_cast<uint8_t>(shown.size())});
+        refs_.push_back({here(), r.target});
+        out += shown;
+        column += static_cast<int>(shown.size());
+        i += r.length - 1;
+        continue;
+      }
+      const char c = m.text[i];
       if (c == '\t') {
         if (!wrap) {
           do {
@@ -287,52 +296,12 @@ class Compiler {
         }
         continue;
       }
-      if ((c == '{' || c == '}') && i + 1 < s.size() && s[i + 1] == c) {
-        out.push_back(c);
-        ++column;
-        ++i;
-        continue;
-      }
-      if (c == '}') {
-        error("'}' without '{' (a literal brace is written '}}')");
-        return;
-      }
-      if (c != '{') {
-        out.push_back(c);
-        ++column;
-        continue;
-      }
-      const size_t close = s.find('}', i);
-      if (close == std::string_view::npos) {
-        error("'{' without '}' (a cross-reference stays on one source line)");
-        return;
-      }
-      const std::string_view inner = s.substr(i + 1, close - i - 1);
-      if (inner.find('{') != std::string_view::npos) {
-        error("'{' inside a cross-reference");
-        return;
-      }
-      const size_t colon = inner.rfind(':');
-      uint16_t target = 0;
-      if (colon == std::string_view::npos || !parseNumber(inner.substr(colon + 1), target)) {
-        error("a cross-reference needs a context: {shown words:number}");
-        return;
-      }
-      std::string shown(inner.substr(0, colon));
-      if (shown.empty() || shown.size() > 255) {
-        error("a cross-reference shows 1 to 255 characters");
-        return;
-      }
-      for (char& k : shown) {
-        if (k == '\t') k = ' ';
-        if (wrap && k == ' ') k = kNoBreakSpace;
-      }
-      t.refs.push_back({target, static_cast<int16_t>(std::min(t.openOffset() + 1, INT16_MAX)),
-                        static_cast<uint8_t>(shown.size())});
-      refs_.push_back({here(), target});
-      out += shown;
-      column += static_cast<int>(shown.size());
-      i = close;
+      out.push_back(c);
+      ++column;
+    }
+    if (!m.error.empty()) {
+      error(m.error);
+      return;
     }
     if (!wrap && column > kHelpMaxLineWidth) {
       error("unwrapped line of " + std::to_string(column) + " columns; the help window shows " +
@@ -355,7 +324,7 @@ class Compiler {
     draft.fallback = fallback;
     for (size_t i = 1; i < w.size(); ++i) {
       uint16_t context = 0;
-      if (!parseNumber(w[i], context)) {
+      if (!parseHelpContext(w[i], context)) {
         error("bad help context '" + std::string(w[i]) + "'");
         continue;
       }

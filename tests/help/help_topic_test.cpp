@@ -128,6 +128,15 @@ TEST(HelpTopicRefs, MarkupBuildsOffsetsOverAllParagraphs) {
   EXPECT_EQ(topic->crossRefAt(3).line, 0);
 }
 
+TEST(HelpTopicRefs, BuilderReadsTheMarkupAsTheCompilerDoes) {
+  // Doubled braces are literal ones; the offsets count the text as shown.
+  auto topic = topicOf({{"{{a}} {b c:7}", true}});
+  ASSERT_EQ(topic->crossRefCount(), 1);
+  EXPECT_EQ(topic->crossRefs()[0], (HelpCrossRef{7, 5, 3}));
+  topic->setWrapWidth(40);
+  EXPECT_EQ(linesOf(*topic), (Lines{"{a} b c"}));
+}
+
 TEST(HelpTopicStream, StoredTopicLoadsBackTheSame) {
   auto topic = topicOf({{"plain\rlines\r", false}, {"", true}, {"wrapped {ref:7} text", true}});
   topic->setCrossRefs({{7, 22, 3}, {65535, 32767, 255}});
