@@ -7,7 +7,7 @@
 #include "editor/file_buffer.h"
 #include "editor/search.h"
 #include "editor/text_editor.h"
-#include "framework/group.h"
+#include "framework/core/group.h"
 #include "system/cp437.h"
 #include "system/keys.h"
 #include "system/unicode.h"

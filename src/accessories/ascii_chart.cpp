@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/object_stream.h"
+#include "framework/streams/object_stream.h"
 #include "system/keys.h"
 
 namespace xot {

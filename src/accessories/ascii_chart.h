@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/window.h"
+#include "framework/core/window.h"
 
 namespace xot {
 

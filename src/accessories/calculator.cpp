@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "framework/button.h"
-#include "framework/frame.h"
-#include "framework/object_stream.h"
+#include "framework/controls/button.h"
+#include "framework/core/frame.h"
+#include "framework/streams/object_stream.h"
 
 namespace xot {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/dialog.h"
+#include "framework/dialogs/dialog.h"
 
 namespace xot {
 

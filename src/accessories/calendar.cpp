@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "framework/object_stream.h"
+#include "framework/streams/object_stream.h"
 #include "system/host.h"
 #include "system/keys.h"
 

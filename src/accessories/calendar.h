@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/window.h"
+#include "framework/core/window.h"
 
 namespace xot {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/view.h"
+#include "framework/core/view.h"
 
 namespace xot {
 

@@ -1,10 +1,10 @@
 #include "accessories/mouse_dialog.h"
 
-#include "framework/button.h"
-#include "framework/cluster.h"
-#include "framework/input_translator.h"
-#include "framework/label.h"
-#include "framework/scroll_bar.h"
+#include "framework/controls/button.h"
+#include "framework/controls/cluster.h"
+#include "framework/controls/label.h"
+#include "framework/controls/scroll_bar.h"
+#include "framework/core/input_translator.h"
 
 namespace xot {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/dialog.h"
-#include "framework/static_text.h"
+#include "framework/controls/static_text.h"
+#include "framework/dialogs/dialog.h"
 
 namespace xot {
 

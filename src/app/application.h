@@ -10,8 +10,8 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
-#include "framework/program.h"
-#include "framework/status_line.h"
+#include "framework/core/program.h"
+#include "framework/menus/status_line.h"
 
 namespace xot {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "framework/event.h"
+#include "framework/core/event.h"
 #include "system/host_path.h"
 #include "system/keys.h"
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/file_dialog.h"
-#include "framework/menu.h"
-#include "framework/status_line.h"
+#include "framework/dialogs/file_dialog.h"
+#include "framework/menus/menu.h"
+#include "framework/menus/status_line.h"
 #include "system/backend.h"
 
 namespace xot {

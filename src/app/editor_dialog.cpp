@@ -4,17 +4,17 @@
 
 #include "editor/editor_hook.h"
 #include "editor/search.h"
-#include "framework/button.h"
-#include "framework/cluster.h"
-#include "framework/desktop.h"
-#include "framework/dialog.h"
-#include "framework/file_dialog.h"
-#include "framework/format.h"
-#include "framework/history_view.h"
-#include "framework/input_line.h"
-#include "framework/label.h"
-#include "framework/message_box.h"
-#include "framework/program.h"
+#include "framework/controls/button.h"
+#include "framework/controls/cluster.h"
+#include "framework/controls/history_view.h"
+#include "framework/controls/input_line.h"
+#include "framework/controls/label.h"
+#include "framework/core/desktop.h"
+#include "framework/core/program.h"
+#include "framework/dialogs/dialog.h"
+#include "framework/dialogs/file_dialog.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/support/format.h"
 
 namespace xot {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/geometry.h"
+#include "framework/core/geometry.h"
 
 namespace xot {
 

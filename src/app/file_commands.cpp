@@ -10,9 +10,9 @@
 #include "editor/editor_hook.h"
 #include "editor/file_text_editor.h"
 #include "editor/text_model.h"
-#include "framework/chdir_dialog.h"
-#include "framework/desktop.h"
-#include "framework/program.h"
+#include "framework/core/desktop.h"
+#include "framework/core/program.h"
+#include "framework/dialogs/chdir_dialog.h"
 #include "system/host_file.h"
 #include "system/host_path.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/geometry.h"
+#include "framework/core/geometry.h"
 
 namespace xot {
 

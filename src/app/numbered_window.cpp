@@ -1,7 +1,7 @@
 #include "app/numbered_window.h"
 
 #include "app/commands.h"
-#include "framework/object_stream.h"
+#include "framework/streams/object_stream.h"
 
 namespace xot {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/color_dialog.h"
+#include "framework/dialogs/color_dialog.h"
 
 namespace xot {
 

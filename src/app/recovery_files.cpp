@@ -8,10 +8,10 @@
 
 #include "editor/editor_window.h"
 #include "editor/file_text_editor.h"
-#include "framework/desktop.h"
-#include "framework/message_box.h"
-#include "framework/program.h"
-#include "framework/static_text.h"
+#include "framework/controls/static_text.h"
+#include "framework/core/desktop.h"
+#include "framework/core/program.h"
+#include "framework/dialogs/message_box.h"
 #include "system/recovery.h"
 
 namespace xot {

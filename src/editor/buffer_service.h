@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/memory.h"
+#include "framework/support/memory.h"
 
 namespace xot {
 

@@ -7,7 +7,7 @@
 
 #include "editor/editor_hook.h"
 #include "editor/text_model.h"
-#include "framework/program.h"
+#include "framework/core/program.h"
 #include "system/cp437.h"
 #include "system/unicode.h"
 

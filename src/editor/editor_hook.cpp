@@ -1,6 +1,6 @@
 #include "editor/editor_hook.h"
 
-#include "framework/event.h"
+#include "framework/core/event.h"
 
 namespace xot {
 

@@ -8,8 +8,8 @@
 #include "editor/file_text_editor.h"
 #include "editor/memo_editor.h"
 #include "editor/position_indicator.h"
-#include "framework/object_stream.h"
-#include "framework/scroll_bar.h"
+#include "framework/controls/scroll_bar.h"
+#include "framework/streams/object_stream.h"
 
 namespace xot {
 

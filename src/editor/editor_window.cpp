@@ -4,8 +4,8 @@
 
 #include "editor/file_text_editor.h"
 #include "editor/position_indicator.h"
-#include "framework/frame.h"
-#include "framework/scroll_bar.h"
+#include "framework/controls/scroll_bar.h"
+#include "framework/core/frame.h"
 
 namespace xot {
 

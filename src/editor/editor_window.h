@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/window.h"
+#include "framework/core/window.h"
 
 namespace xot {
 

@@ -3,7 +3,7 @@
 #include "editor/editor_hook.h"
 #include "editor/file_buffer.h"
 #include "editor/search.h"
-#include "framework/group.h"
+#include "framework/core/group.h"
 #include "system/host_file.h"
 #include "system/host_path.h"
 

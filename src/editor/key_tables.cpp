@@ -1,7 +1,7 @@
 #include "editor/key_tables.h"
 
 #include "editor/text_model.h"
-#include "framework/event.h"
+#include "framework/core/event.h"
 #include "system/input.h"
 #include "system/keys.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // PositionIndicator: the cursor's line and column and the modified mark, in a window frame.
 
-#include "framework/view.h"
+#include "framework/core/view.h"
 
 namespace xot {
 

@@ -5,7 +5,7 @@
 
 #include "editor/editor_hook.h"
 #include "editor/text_model.h"
-#include "framework/event.h"
+#include "framework/core/event.h"
 
 namespace xot {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/position_indicator.h"
-#include "framework/scroll_bar.h"
+#include "framework/controls/scroll_bar.h"
 #include "system/input.h"
 
 namespace xot {

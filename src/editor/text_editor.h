@@ -4,7 +4,7 @@
 // bars, position indicator and the editing commands' states in step.
 
 #include "editor/text_model.h"
-#include "framework/view.h"
+#include "framework/core/view.h"
 
 namespace xot {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "editor/editor_hook.h"
-#include "framework/memory.h"
+#include "framework/support/memory.h"
 #include "system/cp437.h"
 #include "system/unicode.h"
 

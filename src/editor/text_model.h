@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/event.h"
+#include "framework/core/event.h"
 #include "system/screen_buffer.h"
 
 namespace xot {

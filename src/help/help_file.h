@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/object_stream.h"
-#include "framework/streamable.h"
+#include "framework/streams/object_stream.h"
+#include "framework/streams/streamable.h"
 #include "help/help_topic.h"
 
 namespace xot {

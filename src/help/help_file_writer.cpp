@@ -3,7 +3,7 @@
 #include <cassert>
 #include <utility>
 
-#include "framework/object_stream.h"
+#include "framework/streams/object_stream.h"
 #include "help/help_file.h"
 #include "help/help_markup.h"
 

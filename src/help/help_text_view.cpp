@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/group.h"
-#include "framework/scroll_bar.h"
+#include "framework/controls/scroll_bar.h"
+#include "framework/core/group.h"
 #include "system/keys.h"
 
 namespace xot {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/scroller.h"
+#include "framework/controls/scroller.h"
 #include "help/help_file.h"
 #include "help/help_topic.h"
 

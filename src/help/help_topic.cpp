@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/object_stream.h"
+#include "framework/streams/object_stream.h"
 
 namespace xot {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/streamable.h"
+#include "framework/streams/streamable.h"
 
 namespace xot {
 

@@ -1,6 +1,6 @@
 #include "help/help_window.h"
 
-#include "framework/scroll_bar.h"
+#include "framework/controls/scroll_bar.h"
 #include "help/help_text_view.h"
 
 namespace xot {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/object_stream.h"
-#include "framework/window.h"
+#include "framework/core/window.h"
+#include "framework/streams/object_stream.h"
 #include "help/help_file.h"
 
 namespace xot {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "accessories/stream_check.h"
-#include "framework/object_stream.h"
+#include "framework/streams/object_stream.h"
 #include "framework/test_screen.h"
 #include "system/cp437.h"
 #include "system/keys.h"

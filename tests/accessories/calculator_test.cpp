@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "accessories/stream_check.h"
-#include "framework/button.h"
-#include "framework/object_stream.h"
+#include "framework/controls/button.h"
+#include "framework/streams/object_stream.h"
 #include "framework/test_screen.h"
 #include "system/keys.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "accessories/stream_check.h"
-#include "framework/object_stream.h"
+#include "framework/streams/object_stream.h"
 #include "framework/test_screen.h"
 #include "system/host.h"
 #include "system/keys.h"

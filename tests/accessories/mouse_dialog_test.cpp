@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/button.h"
-#include "framework/cluster.h"
-#include "framework/input_translator.h"
-#include "framework/label.h"
-#include "framework/scroll_bar.h"
+#include "framework/controls/button.h"
+#include "framework/controls/cluster.h"
+#include "framework/controls/label.h"
+#include "framework/controls/scroll_bar.h"
+#include "framework/core/input_translator.h"
 #include "framework/test_screen.h"
 #include "system/input.h"
 #include "system/keys.h"

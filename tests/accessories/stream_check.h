@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/object_stream.h"
+#include "framework/streams/object_stream.h"
 
 namespace xot::test {
 

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "app/commands.h"
-#include "framework/file_dialog.h"
+#include "framework/dialogs/file_dialog.h"
 
 namespace xot {
 namespace {

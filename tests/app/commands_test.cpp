@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <set>
 
-#include "framework/event.h"
+#include "framework/core/event.h"
 #include "system/keys.h"
 
 namespace xot {

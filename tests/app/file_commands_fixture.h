@@ -20,7 +20,7 @@
 #include "app/numbered_window.h"
 #include "editor/editor_hook.h"
 #include "editor/editor_window.h"
-#include "framework/desktop.h"
+#include "framework/core/desktop.h"
 #include "system/headless_backend.h"
 #include "system/host.h"
 #include "system/keys.h"

@@ -9,8 +9,8 @@
 
 #include "app/commands.h"
 #include "file_commands_fixture.h"
-#include "framework/event.h"
-#include "framework/program.h"
+#include "framework/core/event.h"
+#include "framework/core/program.h"
 #include "help/help_file.h"
 #include "help/help_fixture.h"
 #include "help/shipped_help.h"

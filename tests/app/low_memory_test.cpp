@@ -10,7 +10,7 @@
 #include "app/file_commands.h"
 #include "editor/file_text_editor.h"
 #include "file_commands_fixture.h"
-#include "framework/memory.h"
+#include "framework/support/memory.h"
 
 namespace {
 

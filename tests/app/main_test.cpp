@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/file_dialog.h"
+#include "framework/dialogs/file_dialog.h"
 
 namespace {
 

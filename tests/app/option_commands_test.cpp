@@ -10,7 +10,7 @@
 #include "app/commands.h"
 #include "app/file_commands.h"
 #include "file_commands_fixture.h"
-#include "framework/program.h"
+#include "framework/core/program.h"
 #include "help/help_file_writer.h"
 #include "help/help_window.h"
 

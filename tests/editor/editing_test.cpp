@@ -4,7 +4,7 @@
 
 #include "editor/text_model.h"
 #include "editor_fixture.h"
-#include "framework/event.h"
+#include "framework/core/event.h"
 
 namespace xot {
 namespace {

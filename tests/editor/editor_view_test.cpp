@@ -5,7 +5,7 @@
 #include "editor/position_indicator.h"
 #include "editor/text_editor.h"
 #include "editor_fixture.h"
-#include "framework/scroll_bar.h"
+#include "framework/controls/scroll_bar.h"
 #include "framework/test_screen.h"
 #include "system/input.h"
 #include "system/keys.h"

@@ -11,7 +11,7 @@
 #include "editor/file_text_editor.h"
 #include "editor/search.h"
 #include "file_fixture.h"
-#include "framework/memory.h"
+#include "framework/support/memory.h"
 #include "system/host_fault.h"
 
 namespace xot {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "framework/event.h"
+#include "framework/core/event.h"
 #include "system/cp437.h"
 
 namespace xot {

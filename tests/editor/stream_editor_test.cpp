@@ -10,8 +10,8 @@
 #include "editor/memo_editor.h"
 #include "editor/position_indicator.h"
 #include "file_fixture.h"
-#include "framework/object_stream.h"
-#include "framework/scroll_bar.h"
+#include "framework/controls/scroll_bar.h"
+#include "framework/streams/object_stream.h"
 
 namespace xot {
 namespace {

@@ -6,8 +6,8 @@
 #include "editor/file_text_editor.h"
 #include "editor/position_indicator.h"
 #include "file_fixture.h"
-#include "framework/desktop.h"
-#include "framework/scroll_bar.h"
+#include "framework/controls/scroll_bar.h"
+#include "framework/core/desktop.h"
 #include "framework/test_screen.h"
 
 namespace xot {

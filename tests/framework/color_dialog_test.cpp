@@ -1,7 +1,7 @@
 // The colours dialog: following the group and item lists, changing colours by keyboard and
 // mouse, the sample, handing the palette back, and the remembered choices.
 
-#include "framework/color_dialog.h"
+#include "framework/dialogs/color_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/button.h"
-#include "framework/cluster.h"
-#include "framework/dialog.h"
-#include "framework/input_line.h"
-#include "framework/label.h"
-#include "framework/static_text.h"
+#include "framework/controls/button.h"
+#include "framework/controls/cluster.h"
+#include "framework/controls/input_line.h"
+#include "framework/controls/label.h"
+#include "framework/controls/static_text.h"
+#include "framework/dialogs/dialog.h"
 #include "framework/test_screen.h"
 #include "system/input.h"
 #include "system/keys.h"

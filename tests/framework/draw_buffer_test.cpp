@@ -1,4 +1,4 @@
-#include "framework/draw_buffer.h"
+#include "framework/core/draw_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/file_dialog.h"
+#include "framework/dialogs/file_dialog.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/chdir_dialog.h"
-#include "framework/input_line.h"
-#include "framework/message_box.h"
+#include "framework/controls/input_line.h"
+#include "framework/dialogs/chdir_dialog.h"
+#include "framework/dialogs/message_box.h"
 #include "framework/test_screen.h"
 #include "system/host_path.h"
 #include "system/keys.h"

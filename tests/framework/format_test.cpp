@@ -1,6 +1,6 @@
 // formatStr over a table of formats and arguments.
 
-#include "framework/format.h"
+#include "framework/support/format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The frame as drawn: the lines around framed subviews joined to the border, and window
 // titles placed between the icons, cut only when they do not fit, keeping their end.
 
-#include "framework/frame.h"
+#include "framework/core/frame.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "framework/core/window.h"
 #include "framework/test_screen.h"
-#include "framework/window.h"
 
 namespace xot {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/history.h"
-#include "framework/object_stream.h"
+#include "framework/controls/history.h"
+#include "framework/streams/object_stream.h"
 
 namespace xot {
 namespace {

@@ -1,14 +1,14 @@
-#include "framework/history_view.h"
+#include "framework/controls/history_view.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/button.h"
-#include "framework/dialog.h"
-#include "framework/history.h"
-#include "framework/input_line.h"
+#include "framework/controls/button.h"
+#include "framework/controls/history.h"
+#include "framework/controls/input_line.h"
+#include "framework/dialogs/dialog.h"
 #include "framework/test_screen.h"
 #include "system/keys.h"
 

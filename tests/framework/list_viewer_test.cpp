@@ -1,12 +1,12 @@
-#include "framework/list_viewer.h"
+#include "framework/controls/list_viewer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/dialog.h"
-#include "framework/scroll_bar.h"
+#include "framework/controls/scroll_bar.h"
+#include "framework/dialogs/dialog.h"
 #include "framework/test_screen.h"
 #include "system/keys.h"
 

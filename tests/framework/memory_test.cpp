@@ -1,6 +1,6 @@
 // The buffer pool's accounting and contents, and the low-memory hook.
 
-#include "framework/memory.h"
+#include "framework/support/memory.h"
 
 #include <gtest/gtest.h>
 

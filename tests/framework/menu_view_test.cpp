@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/menu_bar.h"
-#include "framework/menu_box.h"
+#include "framework/menus/menu_bar.h"
+#include "framework/menus/menu_box.h"
 #include "framework/test_screen.h"
 #include "system/keys.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/message_box.h"
+#include "framework/dialogs/message_box.h"
 #include "framework/test_screen.h"
 #include "system/keys.h"
 

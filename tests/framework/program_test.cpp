@@ -1,16 +1,16 @@
-#include "framework/program.h"
+#include "framework/core/program.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/button.h"
-#include "framework/desktop.h"
-#include "framework/dialog.h"
-#include "framework/input_line.h"
-#include "framework/input_translator.h"
-#include "framework/memory.h"
-#include "framework/scroll_bar.h"
-#include "framework/scroller.h"
-#include "framework/window.h"
+#include "framework/controls/button.h"
+#include "framework/controls/input_line.h"
+#include "framework/controls/scroll_bar.h"
+#include "framework/controls/scroller.h"
+#include "framework/core/desktop.h"
+#include "framework/core/input_translator.h"
+#include "framework/core/window.h"
+#include "framework/dialogs/dialog.h"
+#include "framework/support/memory.h"
 #include "system/headless_backend.h"
 #include "system/keys.h"
 

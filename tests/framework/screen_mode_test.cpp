@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "framework/desktop.h"
-#include "framework/program.h"
+#include "framework/core/desktop.h"
+#include "framework/core/program.h"
 #include "system/headless_backend.h"
 #include "system/keys.h"
 

@@ -1,4 +1,4 @@
-#include "framework/status_line.h"
+#include "framework/menus/status_line.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/object_stream.h"
+#include "framework/streams/object_stream.h"
 #include "system/host_fault.h"
 
 namespace xot {

@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 
-#include "framework/group.h"
+#include "framework/core/group.h"
 #include "system/cp437.h"
 #include "system/renderer.h"
 

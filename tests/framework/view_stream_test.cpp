@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "framework/frame.h"
-#include "framework/object_stream.h"
-#include "framework/scroll_bar.h"
-#include "framework/scroller.h"
-#include "framework/window.h"
+#include "framework/controls/scroll_bar.h"
+#include "framework/controls/scroller.h"
+#include "framework/core/frame.h"
+#include "framework/core/window.h"
+#include "framework/streams/object_stream.h"
 
 namespace xot {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/group.h"
+#include "framework/core/group.h"
 #include "test_screen.h"
 
 namespace xot {

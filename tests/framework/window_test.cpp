@@ -1,10 +1,10 @@
-#include "framework/window.h"
+#include "framework/core/window.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/desktop.h"
-#include "framework/frame.h"
-#include "framework/scroll_bar.h"
+#include "framework/controls/scroll_bar.h"
+#include "framework/core/desktop.h"
+#include "framework/core/frame.h"
 #include "test_screen.h"
 
 namespace xot {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/object_stream.h"
+#include "framework/streams/object_stream.h"
 #include "help/help_file.h"
 #include "help/help_file_writer.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/scroll_bar.h"
+#include "framework/controls/scroll_bar.h"
 #include "framework/test_screen.h"
 #include "help/help_text_view.h"
 #include "help_fixture.h"

@@ -1,0 +1,102 @@
+#pragma once
+// Group: a view made of subviews. It owns them, keeps their z-order, routes events to them
+// and runs modal views.
+
+#include <functional>
+
+#include "framework/core/view.h"
+
+namespace xot {
+
+class Group : public View {
+ public:
+  explicit Group(const Rect& bounds);
+  explicit Group(StreamTag);
+  ~Group() override;  // destroys every subview
+
+  void draw() override;  // subviews back to front (the group itself draws nothing else)
+  // Focused events (keys, pastes, commands) go to views with kOfPreProcess, then the
+  // current view, then views with kOfPostProcess; positional events (mouse) to the topmost
+  // visible view containing the point; broadcasts to every subview.
+  void handleEvent(Event& event) override;
+  void setState(uint16_t aState, bool enable) override;
+  bool valid(uint16_t command) override;           // every subview valid
+  void changeBounds(const Rect& bounds) override;  // subviews follow their grow modes
+  uint16_t getHelpCtx() override;                  // the current view's when non-zero, else our own
+  void endModal(uint16_t command) override;
+  uint16_t execute() override;  // event loop until endModal; returns its command
+  void awaken() override;
+  void shutDown() override;
+  size_t dataSize() override;  // subviews' data in insertion order
+  void getData(void* rec) override;
+  void setData(const void* rec) override;
+  void resetCursor() override;
+
+  uint16_t streamType() const override;
+  void store(ObjectStream& s) const override;  // subviews, then the current view's index
+  void load(ObjectStream& s) override;
+  // A reference to one of our own subviews (null allowed).
+  void storeSubView(ObjectStream& s, const View* sub) const;
+  void loadSubView(ObjectStream& s, View** slot);
+
+  // Inserts p in front of every other subview (or just in front of target; a null target
+  // puts it behind all). Takes ownership.
+  void insert(View* p);
+  void insertBefore(View* p, View* target);
+  // Unlinks p without destroying it.
+  void remove(View* p);
+  // Runs p modally (inserting it for the time if it has no owner); returns its end command.
+  uint16_t execView(View* p);
+
+  View* first() const;               // frontmost subview
+  View* at(int index) const;         // 0-based z-order index from the front
+  int indexOf(const View* p) const;  // 1-based from the front... and 0 when absent
+  View* firstThat(const std::function<bool(View*)>& test) const;
+  void forEach(const std::function<void(View*)>& action);  // back to front, safe if action removes
+  View* current() const { return current_; }
+  // Normal moves the selection; Enter only selects p (entering a modal view), Leave only
+  // deselects the old current view.
+  enum class SelectMode { Normal, Enter, Leave };
+  void setCurrent(View* p, SelectMode mode = SelectMode::Normal);
+  void resetCurrent();  // selects the frontmost visible selectable view
+  // Redraws the subviews that intersect r (in our coordinates), back to front.
+  void redrawArea(const Rect& r);
+  // Forward is the order the subviews were inserted in (the Tab order): from the backmost
+  // toward the front, wrapping round.
+  enum class Direction { Forward, Backward };
+  void selectNext(Direction direction);
+  bool focusNext(Direction direction);
+  void redraw();  // draws everything
+  void lock();    // no drawing reaches the screen until unlock
+  void unlock();
+  bool locked() const { return lockFlag_ > 0; }
+  void eventError(Event& event);
+  // handleEvent, then eventError for an event nobody took. An allocation that fails for
+  // good on the way is reported as out of memory and the event dropped: never fatal.
+  void handleEventGuarded(Event& event);
+
+  // Set on the root group (the application, or an off-screen test root): where the whole
+  // tree draws. Views whose root has no buffer draw nothing.
+  ScreenBuffer* buffer = nullptr;
+  View* last = nullptr;  // the backmost subview; last->next is the frontmost
+  uint16_t endState = 0;
+  // Which pass of handleEvent a focused event is in: the current view's own, or the
+  // kOfPreProcess views' before it, or the kOfPostProcess views' after it.
+  enum class Phase : uint8_t { Focused, PreProcess, PostProcess };
+  Phase phase = Phase::Focused;
+
+ protected:
+  View* current_ = nullptr;
+  int lockFlag_ = 0;
+
+ private:
+  friend class View;
+  void insertView(View* p, View* target);
+  void removeView(View* p);
+  // True when the ring of subviews is closed, owned by this group and holds p (any p when
+  // p is null).
+  bool ringHolds(const View* p) const;
+  void routeTo(View* p, Event& event);
+};
+
+}  // namespace xot
