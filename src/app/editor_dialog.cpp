@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/editor_hook.h"
+#include "editor/editor_dialogs.h"
 #include "editor/search.h"
 #include "framework/controls/button.h"
 #include "framework/controls/cluster.h"
@@ -28,11 +28,10 @@ constexpr int kPromptHeight = 7;
 constexpr int kShownNameLength = 60;
 static_assert(kMaxPathLength == 255, "kNameTooLongText names the limit");
 
-std::string withName(std::string_view text, const void* info) {
+std::string withName(std::string_view text, const std::string& name) {
   std::string out(text);
   const size_t at = out.find("%s");
   if (at == std::string::npos) return out;
-  const std::string name = info != nullptr ? *static_cast<const std::string*>(info) : std::string();
   return out.replace(at, 2, keepEnd(name, kShownNameLength));
 }
 
@@ -124,60 +123,76 @@ uint16_t executeOpenDialog(std::string_view wildcard, std::string& name) {
   return executeFileDialog(wildcard, "Open a file", kFdOpenButton, kOpenHistory, name);
 }
 
-uint16_t editorDialog(uint16_t code, void* info, uint32_t value) {
-  switch (code) {
-    case hookNoMemory:
-      return messageBox(kNoMemoryText, kMfError | kMfOKButton);
-    case hookReadError:
-      return messageBox(withName(kReadErrorText, info), kMfError | kMfOKButton);
-    case hookWriteError:
-      return messageBox(withName(kWriteErrorText, info), kMfError | kMfOKButton);
-    case hookCreateError:
-      return messageBox(withName(kCreateErrorText, info), kMfError | kMfOKButton);
-    case hookSaveChanges:
-      return messageBox(withName(kSaveChangesText, info), kMfInformation | kMfYesNoCancel);
-    case hookSaveUntitled:
-      return messageBox(kSaveUntitledText, kMfInformation | kMfYesNoCancel);
-    case hookSaveAs: {
-      if (info == nullptr) return kCmCancel;
-      return executeFileDialog("*.*", "Save file as", kFdOkButton, kFileNameHistory,
-                               *static_cast<std::string*>(info));
-    }
-    case hookFind:
-      return info != nullptr ? execute(findDialog(), *static_cast<FindDialogRecord*>(info))
-                             : kCmCancel;
-    case hookNotFound:
-      return messageBox(kNotFoundText, kMfError | kMfOKButton);
-    case hookReplace:
-      return info != nullptr ? execute(replaceDialog(), *static_cast<ReplaceDialogRecord*>(info))
-                             : kCmCancel;
-    case hookFileTooLarge:
-      return messageBox(withName(kFileTooLargeText, info), kMfError | kMfOKButton);
-    case hookFileChanged:
-      return messageBox(withName(value != 0 ? kFileGoneText : kFileChangedText, info),
+namespace {
+
+uint16_t errorBox(std::string_view text) {
+  return messageBox(text, kMfError | kMfOKButton);
+}
+uint16_t question(std::string_view text) {
+  return messageBox(text, kMfInformation | kMfYesNoCancel);
+}
+
+}  // namespace
+
+uint16_t AppEditorDialogs::noMemory() {
+  return errorBox(kNoMemoryText);
+}
+uint16_t AppEditorDialogs::readError(const std::string& name) {
+  return errorBox(withName(kReadErrorText, name));
+}
+uint16_t AppEditorDialogs::writeError(const std::string& name) {
+  return errorBox(withName(kWriteErrorText, name));
+}
+uint16_t AppEditorDialogs::createError(const std::string& name) {
+  return errorBox(withName(kCreateErrorText, name));
+}
+uint16_t AppEditorDialogs::fileTooLarge(const std::string& name) {
+  return errorBox(withName(kFileTooLargeText, name));
+}
+uint16_t AppEditorDialogs::readOnly(const std::string& name) {
+  return errorBox(withName(kReadOnlyText, name));
+}
+uint16_t AppEditorDialogs::writeDamaged(const std::string& name) {
+  return errorBox(withName(kWriteDamagedText, name));
+}
+uint16_t AppEditorDialogs::nameTooLong(const std::string& name) {
+  return errorBox(withName(kNameTooLongText, name));
+}
+uint16_t AppEditorDialogs::notFound() {
+  return errorBox(kNotFoundText);
+}
+uint16_t AppEditorDialogs::notInCodePage() {
+  return errorBox(kNotInCodePageText);
+}
+uint16_t AppEditorDialogs::saveChanges(const std::string& name) {
+  return question(withName(kSaveChangesText, name));
+}
+uint16_t AppEditorDialogs::saveUntitled() {
+  return question(kSaveUntitledText);
+}
+uint16_t AppEditorDialogs::saveAs(std::string& name) {
+  return executeFileDialog("*.*", "Save file as", kFdOkButton, kFileNameHistory, name);
+}
+uint16_t AppEditorDialogs::fileChanged(const std::string& name, bool gone) {
+  return question(withName(gone ? kFileGoneText : kFileChangedText, name));
+}
+uint16_t AppEditorDialogs::overwrite(const std::string& name) {
+  return question(withName(kOverwriteText, name));
+}
+uint16_t AppEditorDialogs::find(FindDialogRecord& record) {
+  return execute(findDialog(), record);
+}
+uint16_t AppEditorDialogs::replace(ReplaceDialogRecord& record) {
+  return execute(replaceDialog(), record);
+}
+uint16_t AppEditorDialogs::replacePrompt(Point cursor) {
+  return messageBoxRect(replacePromptRect(cursor), kReplacePromptText,
                         kMfInformation | kMfYesNoCancel);
-    case hookReadOnly:
-      return messageBox(withName(kReadOnlyText, info), kMfError | kMfOKButton);
-    case hookOverwrite:
-      return messageBox(withName(kOverwriteText, info), kMfInformation | kMfYesNoCancel);
-    case hookNameTooLong:
-      return messageBox(withName(kNameTooLongText, info), kMfError | kMfOKButton);
-    case hookNotInCodePage:
-      return messageBox(kNotInCodePageText, kMfError | kMfOKButton);
-    case hookWriteDamaged:
-      return messageBox(withName(kWriteDamagedText, info), kMfError | kMfOKButton);
-    case hookReplacePrompt: {
-      const Point cursor{static_cast<int16_t>(value & 0xFFFF), static_cast<int16_t>(value >> 16)};
-      return messageBoxRect(replacePromptRect(cursor), kReplacePromptText,
-                            kMfInformation | kMfYesNoCancel);
-    }
-    default:
-      return kCmCancel;
-  }
 }
 
 void installEditorDialog() {
-  editorDialogHook = editorDialog;
+  static AppEditorDialogs dialogs;
+  setEditorDialogs(&dialogs);
 }
 
 }  // namespace xot

@@ -1,11 +1,12 @@
 #pragma once
-// editorDialog: the one place where editors ask the user something or report a problem,
-// with the Find and Search And Replace dialogs it shows and the file dialog for saving.
+// The one place where editors ask the user something or report a problem, with the Find
+// and Search And Replace dialogs it shows and the file dialog for saving.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "editor/editor_dialogs.h"
 #include "framework/core/geometry.h"
 
 namespace xot {
@@ -36,10 +37,31 @@ constexpr std::string_view kWriteDamagedText = "Error writing file %s. The file 
 constexpr std::string_view kNotInCodePageText =
     "This file is in code page 437, which has no such character.";
 
-// The answer to an editor's question; installed as editorDialogHook. info points to the
-// file name (a std::string) for codes 1 to 6 and to the dialog record for 7 and 9; value
-// is the cursor's screen position for code 10.
-uint16_t editorDialog(uint16_t code, void* info, uint32_t value);
+// The editors' questions and reports as the application shows them: message boxes, the
+// Find and Search And Replace dialogs and the file dialog for saving.
+class AppEditorDialogs : public EditorDialogs {
+ public:
+  uint16_t noMemory() override;
+  uint16_t readError(const std::string& name) override;
+  uint16_t writeError(const std::string& name) override;
+  uint16_t createError(const std::string& name) override;
+  uint16_t fileTooLarge(const std::string& name) override;
+  uint16_t readOnly(const std::string& name) override;
+  uint16_t writeDamaged(const std::string& name) override;
+  uint16_t nameTooLong(const std::string& name) override;
+  uint16_t notFound() override;
+  uint16_t notInCodePage() override;
+  uint16_t saveChanges(const std::string& name) override;
+  uint16_t saveUntitled() override;
+  uint16_t saveAs(std::string& name) override;
+  uint16_t fileChanged(const std::string& name, bool gone) override;
+  uint16_t overwrite(const std::string& name) override;
+  uint16_t find(FindDialogRecord& record) override;
+  uint16_t replace(ReplaceDialogRecord& record) override;
+  uint16_t replacePrompt(Point cursor) override;
+};
+
+// Makes the application's dialogs the ones editors use.
 void installEditorDialog();
 
 // The Find and Search And Replace dialogs, centred, focus on the first input line.

@@ -7,7 +7,7 @@
 #include "app/editor_dialog.h"
 #include "app/numbered_window.h"
 #include "app/recovery_files.h"
-#include "editor/editor_hook.h"
+#include "editor/editor_dialogs.h"
 #include "editor/file_text_editor.h"
 #include "editor/text_model.h"
 #include "framework/core/desktop.h"
@@ -93,7 +93,7 @@ EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade) 
   std::string name(fileName);
   // Never a cut name, and no file made under one: a name too long is refused, saying why.
   if (fexpand(name).size() > static_cast<size_t>(kMaxPathLength)) {
-    editorDialogHook(hookNameTooLong, &name, 0);
+    editorDialogs().nameTooLong(name);
     return nullptr;
   }
   // One file is edited in one window: opening it again brings that window forward.

@@ -63,10 +63,8 @@ bool TextModel::cursorInView() const {
   return scrollLine <= cursorLine && cursorLine < scrollLine + viewHeight();
 }
 
-uint32_t TextModel::cursorScreenPosition() const {
-  auto column = static_cast<uint16_t>(cursorColumn - scrollColumn);
-  auto row = static_cast<uint16_t>(cursorLine - scrollLine);
-  return uint32_t{column} | (uint32_t{row} << 16);
+Point TextModel::cursorScreenPosition() const {
+  return {cursorColumn - scrollColumn, cursorLine - scrollLine};
 }
 
 bool TextModel::executeCommand(uint16_t command, uint8_t mode) {

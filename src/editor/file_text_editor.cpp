@@ -1,6 +1,6 @@
 #include "editor/file_text_editor.h"
 
-#include "editor/editor_hook.h"
+#include "editor/editor_dialogs.h"
 #include "editor/file_buffer.h"
 #include "editor/search.h"
 #include "framework/core/group.h"
@@ -59,11 +59,11 @@ FileTextEditor::FileTextEditor(const Rect& bounds, ScrollBar* aHScrollBar, Scrol
   filePath = expandedPath(fileName);
   if (filePath.empty()) {
     filePath = std::string(fileName);
-    editorDialogHook(hookReadError, &filePath, 0);
+    editorDialogs().readError(filePath);
     bufferValid = false;
   } else if (tooLong(filePath)) {
     // Never a cut name: the window is refused, saying why.
-    editorDialogHook(hookNameTooLong, &filePath, 0);
+    editorDialogs().nameTooLong(filePath);
     bufferValid = false;
   } else if (bufferValid) {
     bufferValid = readFile();
@@ -97,15 +97,15 @@ bool FileTextEditor::readFile() {
   // Directories and devices are not texts, whatever reading them would give.
   if (statFile(filePath, st) != 0 || !st.isRegular || file.open(filePath, OpenMode::read) != 0 ||
       file.stat(st) != 0) {
-    editorDialogHook(hookReadError, &filePath, 0);
+    editorDialogs().readError(filePath);
   } else if (st.size > kMaxBufferSize) {
-    editorDialogHook(hookFileTooLarge, &filePath, 0);
+    editorDialogs().fileTooLarge(filePath);
   } else if (const auto fileBytes = static_cast<uint32_t>(st.size); !resizeBuffer(fileBytes)) {
-    editorDialogHook(hookNoMemory, nullptr, 0);
+    editorDialogs().noMemory();
   } else {
     const IoResult r = file.read(textBuffer + bufferSize - fileBytes, fileBytes);
     if (!r.ok() || r.bytes != fileBytes) {
-      editorDialogHook(hookReadError, &filePath, 0);
+      editorDialogs().readError(filePath);
     } else {
       ok = true;
       length = static_cast<uint16_t>(fileBytes);
@@ -125,16 +125,16 @@ bool FileTextEditor::readFile() {
 bool FileTextEditor::writeFile() {
   FileStat now;
   if (statFile(filePath, now) == 0 && diskState.exists && !sameVersion(now, diskState) &&
-      editorDialogHook(hookFileChanged, &filePath, now.exists ? 0 : 1) != kCmYes) {
+      editorDialogs().fileChanged(filePath, !now.exists) != kCmYes) {
     return false;
   }
   if (now.exists && checkWritable(filePath) != 0) {
-    editorDialogHook(hookReadOnly, &filePath, 0);
+    editorDialogs().readOnly(filePath);
     return false;
   }
   Replacement r;
   if (beginReplacement(filePath, r, true) != 0) {
-    editorDialogHook(hookCreateError, &filePath, 0);
+    editorDialogs().createError(filePath);
     return false;
   }
   const std::string backupPath = backupFileName(filePath);
@@ -167,10 +167,10 @@ bool FileTextEditor::writeFile() {
     if (r.damaged) {
       // The file holds part of the new text: the old one lives on under the backup name.
       if (!oldVersion.empty() && renameFile(oldVersion, backupPath) != 0) removeFile(oldVersion);
-      editorDialogHook(hookWriteDamaged, &filePath, 0);
+      editorDialogs().writeDamaged(filePath);
     } else {
       if (!oldVersion.empty()) removeFile(oldVersion);
-      editorDialogHook(hookWriteError, &filePath, 0);
+      editorDialogs().writeError(filePath);
     }
     return false;
   }
@@ -186,16 +186,16 @@ bool FileTextEditor::saveText() {
 }
 
 bool FileTextEditor::saveTextAs() {
-  // The hook writes the chosen name into a copy: a cancelled dialog changes nothing.
+  // The dialog writes the chosen name into a copy: a cancelled dialog changes nothing.
   std::string chosen = filePath;
-  if (editorDialogHook(hookSaveAs, &chosen, 0) == kCmCancel) return false;
+  if (editorDialogs().saveAs(chosen) == kCmCancel) return false;
   std::string path = expandedPath(chosen);
   if (path.empty()) {
-    editorDialogHook(hookCreateError, &chosen, 0);
+    editorDialogs().createError(chosen);
     return false;
   }
   if (tooLong(path)) {
-    editorDialogHook(hookNameTooLong, &path, 0);
+    editorDialogs().nameTooLong(path);
     return false;
   }
   // Another spelling of this editor's own file is a plain save; another existing file is
@@ -204,7 +204,7 @@ bool FileTextEditor::saveTextAs() {
   statFile(path, target);
   const bool same = path == filePath || (!filePath.empty() && statFile(filePath, current) == 0 &&
                                          sameFile(target, current));
-  if (!same && target.isRegular && editorDialogHook(hookOverwrite, &path, 0) != kCmYes) {
+  if (!same && target.isRegular && editorDialogs().overwrite(path) != kCmYes) {
     return false;
   }
   filePath = path;
@@ -241,8 +241,8 @@ bool FileTextEditor::valid(uint16_t command) {
   if (command == kCmValid) return bufferValid;
   if (!textModified) return true;
   if (discardAnswered_ && discardRound_ == closeRound) return true;
-  const uint16_t code = filePath.empty() ? hookSaveUntitled : hookSaveChanges;
-  switch (editorDialogHook(code, &filePath, 0)) {
+  EditorDialogs& ask = editorDialogs();
+  switch (filePath.empty() ? ask.saveUntitled() : ask.saveChanges(filePath)) {
     case kCmYes:
       return saveText();
     case kCmNo:

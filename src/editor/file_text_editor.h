@@ -2,9 +2,6 @@
 // FileTextEditor: the editor bound to a disk file. It loads the file whole, byte for byte,
 // saves it safely (the new text replaces the old only once it is complete on disk, the old
 // version kept under the ".BAK" name), and asks whether to save changes before it closes.
-//
-// The editor hook's codes 1 to 6 get a std::string* to filePath as their info; for
-// hookSaveAs the hook may rewrite that string with the chosen name.
 
 #include <cstddef>
 #include <string>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/editor_hook.h"
+#include "editor/editor_dialogs.h"
 #include "editor/text_model.h"
 #include "framework/core/event.h"
 
@@ -89,7 +89,7 @@ void TextModel::askFind() {
   FindDialogRecord rec{};
   storeSearchString(rec.searchFor, findText);
   rec.flags = editorOptions;
-  if (editorDialogHook(hookFind, &rec, 0) == kCmCancel) return;
+  if (editorDialogs().find(rec) == kCmCancel) return;
   findText = loadSearchString(rec.searchFor);
   editorOptions = rec.flags & ~optDoReplace;
   runSearchReplace();
@@ -100,7 +100,7 @@ void TextModel::askReplace() {
   storeSearchString(rec.searchFor, findText);
   storeSearchString(rec.replaceWith, replaceText);
   rec.flags = editorOptions;
-  if (editorDialogHook(hookReplace, &rec, 0) == kCmCancel) return;
+  if (editorDialogs().replace(rec) == kCmCancel) return;
   findText = loadSearchString(rec.searchFor);
   replaceText = loadSearchString(rec.replaceWith);
   editorOptions = rec.flags | optDoReplace;
@@ -118,15 +118,15 @@ void TextModel::runSearchReplace() {
     answer = kCmCancel;
     if (!canOccur || !searchText(needle, editorOptions)) {
       if ((editorOptions & (optReplaceAll | optDoReplace)) != (optReplaceAll | optDoReplace)) {
-        editorDialogHook(hookNotFound, nullptr, 0);
+        editorDialogs().notFound();
       }
     } else if (editorOptions & optDoReplace) {
       answer = kCmYes;
       if (editorOptions & optPromptReplace) {
-        answer = editorDialogHook(hookReplacePrompt, nullptr, cursorScreenPosition());
+        answer = editorDialogs().replacePrompt(cursorScreenPosition());
       }
       if (answer == kCmYes && !canReplace) {
-        editorDialogHook(hookNotInCodePage, nullptr, 0);
+        editorDialogs().notInCodePage();
         answer = kCmCancel;
       } else if (answer == kCmYes) {
         const UpdateLock lock(*this);

@@ -211,9 +211,8 @@ void TextEditor::flipOverwrite() {
   setState(kSfCursorIns, !getState(kSfCursorIns));
 }
 
-uint32_t TextEditor::cursorScreenPosition() const {
-  const Point p = makeGlobal({cursorColumn - scrollColumn, cursorLine - scrollLine});
-  return static_cast<uint16_t>(p.x) | (uint32_t{static_cast<uint16_t>(p.y)} << 16);
+Point TextEditor::cursorScreenPosition() const {
+  return makeGlobal({cursorColumn - scrollColumn, cursorLine - scrollLine});
 }
 
 void TextEditor::enableCommand(uint16_t command, bool enable) {

@@ -33,7 +33,7 @@ class TextEditor : public View, public TextModel {
   virtual void updateCommandStates();
   int viewWidth() const override { return size.x; }
   int viewHeight() const override { return size.y; }
-  uint32_t cursorScreenPosition() const override;
+  Point cursorScreenPosition() const override;
 
   uint16_t streamType() const override;
   void store(ObjectStream& s) const override;

@@ -6,7 +6,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "editor/editor_hook.h"
+#include "editor/editor_dialogs.h"
 #include "framework/support/memory.h"
 #include "system/cp437.h"
 #include "system/unicode.h"
@@ -394,7 +394,7 @@ void TextModel::initBuffer() {
   if (textBuffer) {
     bufferValid = true;
   } else {
-    editorDialogHook(hookNoMemory, nullptr, 0);
+    editorDialogs().noMemory();
     bufferSize = 0;
   }
   resetText(0);

@@ -152,7 +152,7 @@ class TextModel {
   virtual void releaseBuffer();
   virtual void acquireBuffer();
   virtual bool resizeBuffer(uint32_t newSize);
-  // Obtains the buffer as a new editor does: reports hookNoMemory on failure.
+  // Obtains the buffer as a new editor does: reports noMemory on failure.
   void initBuffer();
 
   // ---- Editing ----
@@ -164,7 +164,7 @@ class TextModel {
   void eraseRange(uint16_t start, uint16_t end, bool preferSelection);
   void breakLine();
   // A typed character, in the text's character set; one that code page 437 lacks is
-  // refused with hookNotInCodePage.
+  // refused with the notInCodePage report.
   void typeCharacter(char32_t ch);
   // UTF-8 text pasted through the terminal: one edit, line ends made the text's own, no
   // auto-indent; in a code page 437 text refused whole when a character has no byte.
@@ -219,8 +219,8 @@ class TextModel {
   // ---- Size of the view ----
   virtual int viewWidth() const { return headlessSize.x; }
   virtual int viewHeight() const { return headlessSize.y; }
-  // Screen position of the cursor for the replace prompt: column low, row high.
-  virtual uint32_t cursorScreenPosition() const;
+  // Screen position of the cursor, for the replace prompt.
+  virtual Point cursorScreenPosition() const;
   Point headlessSize{80, 23};
 
   // ---- Fields, in the order the editor declares them ----

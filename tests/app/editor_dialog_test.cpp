@@ -1,12 +1,12 @@
 // The editor's questions answered by the application: the message texts and answers of
-// every code, the Find and Search And Replace dialogs, the save-as file dialog and the
-// placement of the replace question.
+// every report and question, the Find and Search And Replace dialogs, the save-as file dialog and
+// the placement of the replace question.
 
 #include "app/editor_dialog.h"
 
 #include <cstring>
 
-#include "editor/editor_hook.h"
+#include "editor/editor_dialogs.h"
 #include "editor/search.h"
 #include "file_commands_fixture.h"
 
@@ -16,6 +16,7 @@ namespace {
 class EditorDialogTest : public AppFixture {
  protected:
   EditorDialogTest() { start(); }
+  AppEditorDialogs dialogs;
   // Rows top..bottom-1, columns left..right-1 of the first screen seen while waiting.
   std::vector<std::string> area(int left, int top, int right, int bottom) const {
     std::vector<std::string> rows = backend.rows(0);
@@ -56,64 +57,67 @@ class EditorDialogTest : public AppFixture {
 };
 
 TEST_F(EditorDialogTest, MessageTextsTitlesButtonsAndAnswers) {
+  using Ask = uint16_t (*)(EditorDialogs&, const std::string&);
   struct Case {
-    uint16_t code;
+    const char* what;
+    Ask ask;
     const char* title;
     const char* text;
     const char* buttons;
     uint16_t key;
     uint16_t answer;
-    uint32_t value = 0;
   } cases[] = {
-      {hookNoMemory, "Error", "Not enough memory for this operation.", "OK", kKeyEnter, kCmOk},
-      {hookReadError, "Error", "Error reading file /d/A.TXT.", "OK", kKeyEsc, kCmCancel},
-      {hookWriteError, "Error", "Error writing file /d/A.TXT.", "OK", kKeyEnter, kCmOk},
-      {hookCreateError, "Error", "Error creating file /d/A.TXT.", "OK", kKeyEnter, kCmOk},
-      {hookSaveChanges, "Information", "/d/A.TXT has been modified. Save?", "Yes No Cancel",
-       kKeyEnter, kCmYes},
-      {hookSaveChanges, "Information", "/d/A.TXT has been modified. Save?", "Yes No Cancel", 'n',
-       kCmNo},
-      {hookSaveUntitled, "Information", "Save untitled file?", "Yes No Cancel", kKeyEsc, kCmCancel},
-      {hookNotFound, "Error", "Search string not found.", "OK", kKeyEnter, kCmOk},
-      {hookFileTooLarge, "Error", "File /d/A.TXT is too large to edit: the limit is 65,520 bytes.",
-       "OK", kKeyEnter, kCmOk},
-      {hookFileChanged, "Information", "/d/A.TXT has been changed on disk. Overwrite?",
-       "Yes No Cancel", 'n', kCmNo},
-      {hookFileChanged, "Information", "/d/A.TXT has been deleted from disk. Save?",
-       "Yes No Cancel", 'y', kCmYes, 1},
-      {hookReadOnly, "Error", "File /d/A.TXT is read-only and was not saved.", "OK", kKeyEnter,
+      {"noMemory", [](EditorDialogs& d, const std::string&) { return d.noMemory(); }, "Error",
+       "Not enough memory for this operation.", "OK", kKeyEnter, kCmOk},
+      {"readError", [](EditorDialogs& d, const std::string& n) { return d.readError(n); }, "Error",
+       "Error reading file /d/A.TXT.", "OK", kKeyEsc, kCmCancel},
+      {"writeError", [](EditorDialogs& d, const std::string& n) { return d.writeError(n); },
+       "Error", "Error writing file /d/A.TXT.", "OK", kKeyEnter, kCmOk},
+      {"createError", [](EditorDialogs& d, const std::string& n) { return d.createError(n); },
+       "Error", "Error creating file /d/A.TXT.", "OK", kKeyEnter, kCmOk},
+      {"saveChanges yes", [](EditorDialogs& d, const std::string& n) { return d.saveChanges(n); },
+       "Information", "/d/A.TXT has been modified. Save?", "Yes No Cancel", kKeyEnter, kCmYes},
+      {"saveChanges no", [](EditorDialogs& d, const std::string& n) { return d.saveChanges(n); },
+       "Information", "/d/A.TXT has been modified. Save?", "Yes No Cancel", 'n', kCmNo},
+      {"saveUntitled", [](EditorDialogs& d, const std::string&) { return d.saveUntitled(); },
+       "Information", "Save untitled file?", "Yes No Cancel", kKeyEsc, kCmCancel},
+      {"notFound", [](EditorDialogs& d, const std::string&) { return d.notFound(); }, "Error",
+       "Search string not found.", "OK", kKeyEnter, kCmOk},
+      {"fileTooLarge", [](EditorDialogs& d, const std::string& n) { return d.fileTooLarge(n); },
+       "Error", "File /d/A.TXT is too large to edit: the limit is 65,520 bytes.", "OK", kKeyEnter,
        kCmOk},
-      {hookOverwrite, "Information", "/d/A.TXT already exists. Overwrite?", "Yes No Cancel",
-       kKeyEsc, kCmCancel},
-      {hookWriteDamaged, "Error", "Error writing file /d/A.TXT. The file may be incomplete.", "OK",
-       kKeyEnter, kCmOk},
-      {hookNotInCodePage, "Error", "This file is in code page 437, which has no such character.",
-       "OK", kKeyEnter, kCmOk},
+      {"fileChanged",
+       [](EditorDialogs& d, const std::string& n) { return d.fileChanged(n, false); },
+       "Information", "/d/A.TXT has been changed on disk. Overwrite?", "Yes No Cancel", 'n', kCmNo},
+      {"fileChanged, gone",
+       [](EditorDialogs& d, const std::string& n) { return d.fileChanged(n, true); }, "Information",
+       "/d/A.TXT has been deleted from disk. Save?", "Yes No Cancel", 'y', kCmYes},
+      {"readOnly", [](EditorDialogs& d, const std::string& n) { return d.readOnly(n); }, "Error",
+       "File /d/A.TXT is read-only and was not saved.", "OK", kKeyEnter, kCmOk},
+      {"overwrite", [](EditorDialogs& d, const std::string& n) { return d.overwrite(n); },
+       "Information", "/d/A.TXT already exists. Overwrite?", "Yes No Cancel", kKeyEsc, kCmCancel},
+      {"writeDamaged", [](EditorDialogs& d, const std::string& n) { return d.writeDamaged(n); },
+       "Error", "Error writing file /d/A.TXT. The file may be incomplete.", "OK", kKeyEnter, kCmOk},
+      {"notInCodePage", [](EditorDialogs& d, const std::string&) { return d.notInCodePage(); },
+       "Error", "This file is in code page 437, which has no such character.", "OK", kKeyEnter,
+       kCmOk},
   };
   for (const Case& c : cases) {
-    std::string name = "/d/A.TXT";
+    SCOPED_TRACE(c.what);
     backend.screens.clear();
     backend.answers = {{c.key}};
-    EXPECT_EQ(editorDialog(c.code, &name, c.value), c.answer) << c.code;
-    ASSERT_FALSE(backend.screens.empty()) << c.code;
+    EXPECT_EQ(c.ask(dialogs, "/d/A.TXT"), c.answer);
+    ASSERT_FALSE(backend.screens.empty());
     // 40 by 9 in the middle of the 80 by 23 desktop, which starts on screen row 1.
     const int x = 20, y = 1 + 7;
-    EXPECT_EQ(boxText(x, y), c.text) << c.code;
+    EXPECT_EQ(boxText(x, y), c.text);
     std::string title = area(x, y, x + 40, y + 1)[0];
     EXPECT_NE(title.find(std::string(" ") + c.title + " "), std::string::npos) << title;
     std::string buttons;
     for (const char* b : {"Yes", "No", "OK", "Cancel"})
       if (area(x, y + 6, x + 40, y + 7)[0].find(b) != std::string::npos)
         buttons += std::string(buttons.empty() ? "" : " ") + b;
-    EXPECT_EQ(buttons, c.buttons) << c.code;
-  }
-}
-
-TEST_F(EditorDialogTest, CodesOutsideTheTableShowNothing) {
-  for (uint16_t code : {uint16_t{hookNotInCodePage + 1}, uint16_t{0x7FFF}, uint16_t{0xFFFF}}) {
-    backend.screens.clear();
-    EXPECT_EQ(editorDialog(code, nullptr, 0), kCmCancel);
-    EXPECT_TRUE(backend.screens.empty()) << code;
+    EXPECT_EQ(buttons, c.buttons);
   }
 }
 
@@ -121,7 +125,7 @@ TEST_F(EditorDialogTest, FindDialogLayout) {
   FindDialogRecord rec{};
   storeSearchString(rec.searchFor, "needle");
   rec.flags = optWholeWords;
-  EXPECT_EQ(editorDialog(hookFind, &rec, 0), kCmCancel);
+  EXPECT_EQ(dialogs.find(rec), kCmCancel);
   // 38 by 12, centred on the desktop.
   const std::vector<std::string> expected = {
       "╔═[■]════════ Find Text ═════════════╗", "║                                    ║",
@@ -139,7 +143,7 @@ TEST_F(EditorDialogTest, ReplaceDialogLayout) {
   storeSearchString(rec.searchFor, "old");
   storeSearchString(rec.replaceWith, "new");
   rec.flags = optCaseSensitive | optPromptReplace;
-  EXPECT_EQ(editorDialog(hookReplace, &rec, 0), kCmCancel);
+  EXPECT_EQ(dialogs.replace(rec), kCmCancel);
   const std::vector<std::string> expected = {
       "╔═[■]══ Search And Replace Text ═══════╗", "║                                      ║",
       "║  Text To Find                        ║", "║   old                           ▐↓▌  ║",
@@ -170,7 +174,7 @@ TEST_F(EditorDialogTest, FindAndReplaceRecordsWrittenBackUnlessCancelled) {
     storeSearchString(find.searchFor, "needle");
     find.flags = optWholeWords;
     backend.answers = {c.keys};
-    EXPECT_EQ(editorDialog(hookFind, &find, 0), c.answer);
+    EXPECT_EQ(dialogs.find(find), c.answer);
     EXPECT_EQ(loadSearchString(find.searchFor), c.text);
     EXPECT_EQ(uint16_t{find.flags}, c.flags);  // a copy: the record is packed
   }
@@ -179,7 +183,7 @@ TEST_F(EditorDialogTest, FindAndReplaceRecordsWrittenBackUnlessCancelled) {
   storeSearchString(rep.searchFor, "a");
   storeSearchString(rep.replaceWith, "b");
   backend.answers = {{kKeyTab, 'c', kKeyTab, kKeyDown, kKeyDown, ' ', kKeyEnter}};
-  EXPECT_EQ(editorDialog(hookReplace, &rep, 0), kCmOk);
+  EXPECT_EQ(dialogs.replace(rep), kCmOk);
   EXPECT_EQ(loadSearchString(rep.searchFor), "a");
   EXPECT_EQ(loadSearchString(rep.replaceWith), "c");
   EXPECT_EQ(uint16_t{rep.flags}, optPromptReplace);
@@ -188,12 +192,12 @@ TEST_F(EditorDialogTest, FindAndReplaceRecordsWrittenBackUnlessCancelled) {
 TEST_F(EditorDialogTest, SaveAsDialogReturnsAFullPathUnlessCancelled) {
   std::string name = "new.txt";
   backend.answers = {{kKeyEsc}};
-  EXPECT_EQ(editorDialog(hookSaveAs, &name, 0), kCmCancel);
+  EXPECT_EQ(dialogs.saveAs(name), kCmCancel);
   EXPECT_EQ(name, "new.txt");
   EXPECT_NE(backend.screens.at(0).find(" Save file as "), std::string::npos);
 
   backend.answers = {{kKeyEnter}};
-  EXPECT_EQ(editorDialog(hookSaveAs, &name, 0), kCmFileOpen);
+  EXPECT_EQ(dialogs.saveAs(name), kCmFileOpen);
   EXPECT_EQ(name, (std::filesystem::current_path() / "new.txt").string());
 }
 
@@ -211,8 +215,7 @@ TEST_F(EditorDialogTest, ReplacePromptKeepsClearOfTheOccurrence) {
     EXPECT_EQ(replacePromptRect(Point{5, c.row}), c.rect) << c.row;
     backend.screens.clear();
     backend.answers = {{'y'}};
-    const uint32_t value = (static_cast<uint32_t>(static_cast<uint16_t>(c.row)) << 16) | 5u;
-    EXPECT_EQ(editorDialog(hookReplacePrompt, nullptr, value), kCmYes) << c.row;
+    EXPECT_EQ(dialogs.replacePrompt(Point{5, c.row}), kCmYes) << c.row;
     ASSERT_FALSE(backend.screens.empty());
     // Shown where placed: the title on the box's top row, the text inside.
     const int top = 1 + c.rect.a.y;

@@ -18,7 +18,7 @@
 
 #include "app/application.h"
 #include "app/numbered_window.h"
-#include "editor/editor_hook.h"
+#include "editor/editor_dialogs.h"
 #include "editor/editor_window.h"
 #include "framework/core/desktop.h"
 #include "system/headless_backend.h"
@@ -83,7 +83,7 @@ class AppFixture : public ::testing::Test {
     setenv("XOT_DRIVE_C", dir.c_str(), 1);
   }
   ~AppFixture() override {
-    editorDialogHook = defaultEditorDialog;  // tests install hooks that capture their locals
+    setEditorDialogs(nullptr);  // tests install dialogs that live in their own scope
     app.reset();
     std::filesystem::current_path(oldDir);
     if (oldDrive) {

@@ -7,7 +7,8 @@
 #include <fstream>
 
 #include "app/commands.h"
-#include "editor/editor_hook.h"
+#include "editor/editor_dialogs.h"
+#include "editor/editor_fixture.h"
 #include "editor/file_text_editor.h"
 #include "editor/text_model.h"
 #include "file_commands_fixture.h"
@@ -172,13 +173,9 @@ TEST_F(FileCommandsTest, OpeningAMissingNameCreatesAnEmptyFileNewCreatesNone) {
 TEST_F(FileCommandsTest, AWindowWhoseFileCannotBeReadIsDroppedAndItsNumberReturned) {
   startEmpty();
   std::filesystem::create_directory("adir");
-  int reported = 0;
-  editorDialogHook = [&](uint16_t code, void*, uint32_t) -> uint16_t {
-    if (code == hookReadError) ++reported;
-    return kCmCancel;
-  };
+  test::ScriptedDialogs dialogs;
   EXPECT_EQ(openEditor("adir", true, false), nullptr);
-  EXPECT_EQ(reported, 1);
+  EXPECT_EQ(dialogs.count(test::Asked::readError), 1);
   EXPECT_TRUE(editors().empty());
   EXPECT_EQ(windowNumberPool->size(), 9u);
   EXPECT_TRUE(std::filesystem::is_directory("adir"));
@@ -218,14 +215,9 @@ TEST_F(FileCommandsTest, CloseAllRefusedByACancelClosesNothing) {
     closeAllWindows();
     for (const char* name : {"a", "b", "c"}) openEditor(name, true, false);
     editors()[1]->editorView->insertText("changed", false);
-    int asked = 0;
-    editorDialogHook = [&](uint16_t code, void*, uint32_t) -> uint16_t {
-      EXPECT_EQ(code, hookSaveChanges);
-      ++asked;
-      return c.answer;
-    };
+    test::ScriptedDialogs dialogs({c.answer});
     closeAllWindows();
-    EXPECT_EQ(asked, 1) << c.answer;
+    EXPECT_EQ(dialogs.asked(), std::vector<test::Asked>{test::Asked::saveChanges}) << c.answer;
     EXPECT_EQ(editors().size(), c.left) << c.answer;
     ASSERT_NE(clipboardWindow, nullptr);
     EXPECT_NE(Program::desktop->indexOf(clipboardWindow), 0);

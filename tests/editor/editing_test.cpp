@@ -9,6 +9,8 @@
 namespace xot {
 namespace {
 
+using test::Asked;
+
 using test::loadText;
 
 // Runs a small script of steps on a model: characters type themselves; '<' backspace, '>'
@@ -262,19 +264,19 @@ TEST(Paste, IsOneEditWithCrLfLineEndsAndNoIndent) {
 }
 
 TEST(Paste, TooLargeForTheBufferIsRefusedWholeAndReported) {
-  test::ScriptedHook hook;
+  test::ScriptedDialogs dialogs;
   FileBufferModel m;
   loadText(m, "abc");
   m.setSelection(1, 2, false);
   EXPECT_FALSE(m.pasteText(std::string(40000, '\n')));  // 80,000 bytes once made CR LF
   EXPECT_EQ(m.text(), "abc");
-  EXPECT_EQ(hook.count(hookNoMemory), 1);
+  EXPECT_EQ(dialogs.count(Asked::noMemory), 1);
   EXPECT_EQ(m.selectionStart, m.cursorOffset);
   EXPECT_EQ(m.selectionEnd, m.cursorOffset);
 }
 
 TEST(Limits, AnEditBeyondTheLargestBufferIsRefusedAndKeepsEverything) {
-  test::ScriptedHook hook;
+  test::ScriptedDialogs dialogs;
   FileBufferModel m;
   loadText(m, std::string(65518, 'a'));
   m.setSelection(10, 10, false);
@@ -282,7 +284,7 @@ TEST(Limits, AnEditBeyondTheLargestBufferIsRefusedAndKeepsEverything) {
   EXPECT_EQ(m.textLength, 65520);
   EXPECT_EQ(m.bufferSize, 65520);
   play(m, "z");
-  EXPECT_EQ(hook.count(hookNoMemory), 1);
+  EXPECT_EQ(dialogs.count(Asked::noMemory), 1);
   EXPECT_EQ(m.textLength, 65520);
   play(m, "<u");  // a deletion can be undone even in a full buffer
   EXPECT_EQ(m.textLength, 65518);
@@ -291,7 +293,7 @@ TEST(Limits, AnEditBeyondTheLargestBufferIsRefusedAndKeepsEverything) {
 
 // The cursor at the end of a selection stays at one end of it when an edit is refused.
 TEST(Limits, ARefusedEditEmptiesTheSelectionAtTheCursor) {
-  test::ScriptedHook hook;
+  test::ScriptedDialogs dialogs;
   FixedBufferModel m(8);
   loadText(m, "abcdef");
   m.setSelection(1, 3, false);
@@ -303,7 +305,7 @@ TEST(Limits, ARefusedEditEmptiesTheSelectionAtTheCursor) {
 }
 
 TEST(Limits, EveryLineBreakABufferHoldsIsCounted) {
-  test::ScriptedHook hook;
+  test::ScriptedDialogs dialogs;
   FileBufferModel m;
   loadText(m, std::string(40000, '\r'));
   EXPECT_EQ(m.lineCount, 40001);
@@ -312,7 +314,7 @@ TEST(Limits, EveryLineBreakABufferHoldsIsCounted) {
   EXPECT_EQ(m.lineCount, 65521);
   EXPECT_EQ(m.cursorLine, 65520);
   EXPECT_FALSE(m.insertText("\r", false));  // the buffer is full, not the line count
-  EXPECT_EQ(hook.count(hookNoMemory), 1);
+  EXPECT_EQ(dialogs.count(Asked::noMemory), 1);
   m.setSelection(1, 65519, false);
   m.eraseSelection();
   EXPECT_EQ(m.lineCount, 3);
@@ -349,12 +351,12 @@ TEST(Commands, APageIsAtLeastOneLineInTheLowestView) {
 }
 
 TEST(Commands, AnOversizedInsertionIsRefusedAndReported) {
-  test::ScriptedHook hook;
+  test::ScriptedDialogs dialogs;
   FileBufferModel m;
   test::loadText(m, "abc");
   m.setSelection(0, 2, false);
   EXPECT_FALSE(m.insertText(std::string(70000, 'x'), false));
-  EXPECT_EQ(hook.count(hookNoMemory), 1);
+  EXPECT_EQ(dialogs.count(Asked::noMemory), 1);
   EXPECT_EQ(m.text(), "abc");
   EXPECT_FALSE(m.selectionExists());
 }

@@ -13,6 +13,8 @@
 namespace xot {
 namespace {
 
+using test::Asked;
+
 constexpr uint8_t kNormal = 0x1E;
 constexpr uint8_t kSelected = 0x71;
 
@@ -324,12 +326,12 @@ TEST_F(EditorView, KeysFollowTheThreeTables) {
 TEST_F(EditorView, CtrlQFFoldsCaseAndControlToTheFindCommand) {
   const uint16_t seconds[] = {'F', 'f', 0x06, 0x2106};
   for (uint16_t second : seconds) {
-    test::ScriptedHook hook;
+    test::ScriptedDialogs dialogs;
     open("abc");
     key(0x11);
     EXPECT_EQ(editor->prefixState, 1);
     key(second);
-    EXPECT_EQ(hook.count(hookFind), 1) << second;
+    EXPECT_EQ(dialogs.count(Asked::find), 1) << second;
     EXPECT_EQ(editor->text(), "abc");
     View::destroy(editor);
   }

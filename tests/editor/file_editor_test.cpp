@@ -17,8 +17,10 @@
 namespace xot {
 namespace {
 
-using test::NameHook;
+using test::Asked;
+
 using test::readBytes;
+using test::ScriptedDialogs;
 using test::writeBytes;
 
 struct FileEditor : test::FileEditorTest {
@@ -63,17 +65,17 @@ TEST_F(FileEditor, SizeLimitIsTheBufferLimit) {
   for (Case c : {Case{0, true}, Case{65520, true}, Case{65521, false}}) {
     SCOPED_TRACE(c.size);
     writeBytes(dir / "big.txt", std::string(c.size, 'x'));
-    NameHook hook;
+    ScriptedDialogs dialogs;
     auto ed = open(dir / "big.txt");
     EXPECT_EQ(ed->valid(kCmValid), c.loads);
     EXPECT_EQ(ed->textLength, c.loads ? c.size : 0);
     if (c.loads) {
-      EXPECT_TRUE(hook.calls.empty());
+      EXPECT_TRUE(dialogs.calls.empty());
     } else {
       // Not an out-of-memory report: the file is named and the message gives the limit.
-      ASSERT_EQ(hook.calls.size(), 1u);
-      EXPECT_EQ(hook.calls[0].code, hookFileTooLarge);
-      EXPECT_EQ(hook.calls[0].name, dir / "big.txt");
+      ASSERT_EQ(dialogs.calls.size(), 1u);
+      EXPECT_EQ(dialogs.calls[0].what, Asked::fileTooLarge);
+      EXPECT_EQ(dialogs.calls[0].name, dir / "big.txt");
     }
   }
 }
@@ -85,10 +87,10 @@ TEST_F(FileEditor, BufferThatCannotGrowIsStillOutOfMemory) {
     SmallPool() { bufferPool().setCapacity(bufferPool().used() + 8192); }
     ~SmallPool() { bufferPool().setCapacity(old); }
   } pool;
-  NameHook hook;
+  ScriptedDialogs dialogs;
   auto ed = open(dir / "mid.txt");
   EXPECT_FALSE(ed->valid(kCmValid));
-  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookNoMemory});
+  EXPECT_EQ(dialogs.asked(), std::vector<Asked>{Asked::noMemory});
 }
 
 TEST_F(FileEditor, AFileOfNothingButLineBreaksOpensWithAllItsLines) {
@@ -99,10 +101,10 @@ TEST_F(FileEditor, AFileOfNothingButLineBreaksOpensWithAllItsLines) {
   for (const Case c : {Case{'\r', LineEnd::crlf}, Case{'\n', LineEnd::lf}}) {
     SCOPED_TRACE(c.lineBreak == '\n' ? "LF" : "CR");
     writeBytes(dir / "lines.txt", std::string(65520, c.lineBreak));
-    NameHook hook;
+    ScriptedDialogs dialogs;
     auto ed = open(dir / "lines.txt");
     ASSERT_TRUE(ed->valid(kCmValid));
-    EXPECT_TRUE(hook.calls.empty());
+    EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_EQ(ed->lineEnd, c.lineEnd);
     EXPECT_EQ(ed->lineCount, 65521);
     ed->executeCommand(moveTextEnd, 0);
@@ -135,13 +137,13 @@ TEST_F(FileEditor, WhatCannotBeReadOpensNothing) {
     SCOPED_TRACE(c.what);
     FaultScope scope;
     if (c.op != FileOp::count) scope->failEvery(c.op, EIO);
-    NameHook hook;
+    ScriptedDialogs dialogs;
     auto ed = open(c.path);
     EXPECT_FALSE(ed->valid(kCmValid));
     EXPECT_EQ(ed->textLength, 0);
-    ASSERT_EQ(hook.calls.size(), 1u);
-    EXPECT_EQ(hook.calls[0].code, hookReadError);
-    EXPECT_EQ(hook.calls[0].name, c.path);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].what, Asked::readError);
+    EXPECT_EQ(dialogs.calls[0].name, c.path);
   }
 }
 
@@ -197,14 +199,14 @@ TEST_F(FileEditor, FailedSaveLosesNothing) {
   struct Case {
     const char* what;
     FileOp op;  // FileOp::count: the disk fills up after 3 bytes
-    uint16_t code;
+    Asked asked;
   };
   const Case cases[] = {
-      {"cannot create", FileOp::makeTemp, hookCreateError},
-      {"disk full", FileOp::count, hookWriteError},
-      {"write fails", FileOp::write, hookWriteError},
-      {"flush fails", FileOp::fsync, hookWriteError},
-      {"rename fails", FileOp::rename, hookWriteError},
+      {"cannot create", FileOp::makeTemp, Asked::createError},
+      {"disk full", FileOp::count, Asked::writeError},
+      {"write fails", FileOp::write, Asked::writeError},
+      {"flush fails", FileOp::fsync, Asked::writeError},
+      {"rename fails", FileOp::rename, Asked::writeError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -215,11 +217,11 @@ TEST_F(FileEditor, FailedSaveLosesNothing) {
     } else {
       scope->failEvery(c.op, EIO);
     }
-    NameHook hook;
+    ScriptedDialogs dialogs;
     EXPECT_FALSE(ed->saveText());
-    ASSERT_EQ(hook.calls.size(), 1u);
-    EXPECT_EQ(hook.calls[0].code, c.code);
-    EXPECT_EQ(hook.calls[0].name, dir / "main.txt");
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].what, c.asked);
+    EXPECT_EQ(dialogs.calls[0].name, dir / "main.txt");
     expectNothingLost(*ed);
   }
 }
@@ -245,9 +247,9 @@ TEST_F(FileEditor, BackupFailuresDoNotStopTheSave) {
     } else {
       scope->failEvery(c.op, EIO, c.pathPart);
     }
-    NameHook hook;
+    ScriptedDialogs dialogs;
     EXPECT_TRUE(ed->saveText());
-    EXPECT_TRUE(hook.calls.empty());
+    EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_FALSE(ed->textModified);
     EXPECT_EQ(readBytes(dir / "main.txt"), "new old text\r\n");
     EXPECT_EQ(readBytes(dir / "main.BAK"), "older text\r\n");
@@ -277,9 +279,9 @@ TEST_F(FileEditor, RealFullDiskLosesNothing) {
   auto ed = open(mnt + "/big.txt");
   ASSERT_TRUE(ed->valid(kCmValid));
   ed->insertText(std::string(40000, 'c'), false);
-  NameHook hook;
+  ScriptedDialogs dialogs;
   EXPECT_FALSE(ed->saveText());
-  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookWriteError});
+  EXPECT_EQ(dialogs.asked(), std::vector<Asked>{Asked::writeError});
   EXPECT_TRUE(ed->textModified);
   EXPECT_EQ(ed->textLength, 60000);
   EXPECT_EQ(readBytes(mnt + "/big.txt"), std::string(20000, 'a'));
@@ -294,14 +296,14 @@ TEST_F(FileEditor, SaveAsAsksForANameAndTakesIt) {
   EXPECT_TRUE(ed->valid(kCmValid));
   ed->insertText("hello", false);
   {
-    NameHook cancel;  // answers cancel
+    ScriptedDialogs cancel;  // answers cancel
     cancel.saveAsName = "ignored.txt";
     EXPECT_FALSE(ed->saveText());
-    EXPECT_EQ(cancel.codes(), std::vector<uint16_t>{hookSaveAs});
+    EXPECT_EQ(cancel.asked(), std::vector<Asked>{Asked::saveAs});
     EXPECT_EQ(ed->filePath, "");
     EXPECT_TRUE(ed->textModified);
   }
-  NameHook accept({kCmFileOpen});
+  ScriptedDialogs accept({kCmFileOpen});
   accept.saveAsName = dir / "sub/../new.txt";
   EXPECT_TRUE(ed->saveText());
   EXPECT_EQ(ed->filePath, dir / "new.txt");
@@ -317,18 +319,18 @@ TEST_F(FileEditor, ANameLongerThanTheLimitIsRefusedWholeNeverCut) {
   const std::string tooLong = deep + "/" + std::string(100, 'n');
   ASSERT_GT(tooLong.size(), static_cast<size_t>(kMaxPathLength));
   {
-    NameHook hook;
+    ScriptedDialogs dialogs;
     auto ed = open(tooLong);
     EXPECT_FALSE(ed->valid(kCmValid));
-    EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookNameTooLong});
-    EXPECT_EQ(hook.calls[0].name, tooLong);
+    EXPECT_EQ(dialogs.asked(), std::vector<Asked>{Asked::nameTooLong});
+    EXPECT_EQ(dialogs.calls[0].name, tooLong);
   }
   auto ed = open("");
   ed->insertText("hello", false);
-  NameHook accept({kCmFileOpen});
+  ScriptedDialogs accept({kCmFileOpen});
   accept.saveAsName = tooLong;
   EXPECT_FALSE(ed->saveText());
-  EXPECT_EQ(accept.codes(), (std::vector<uint16_t>{hookSaveAs, hookNameTooLong}));
+  EXPECT_EQ(accept.asked(), (std::vector<Asked>{Asked::saveAs, Asked::nameTooLong}));
   EXPECT_EQ(ed->filePath, "");
   EXPECT_TRUE(ed->textModified);
   EXPECT_TRUE(std::filesystem::is_empty(deep));
@@ -338,8 +340,8 @@ TEST_F(FileEditor, ClipboardWritesAFileButStaysUntitled) {
   auto ed = open("");
   clipboardEditor = ed.get();
   ed->insertText("clip", false);
-  NameHook hook({kCmFileOpen});
-  hook.saveAsName = dir / "clip.txt";
+  ScriptedDialogs dialogs({kCmFileOpen});
+  dialogs.saveAsName = dir / "clip.txt";
   EXPECT_TRUE(ed->saveTextAs());
   EXPECT_EQ(readBytes(dir / "clip.txt"), "clip");
   EXPECT_EQ(ed->filePath, "");
@@ -366,12 +368,12 @@ TEST_F(FileEditor, CloseQuestion) {
     auto ed = editedFile();
     FaultScope scope;
     if (c.failSave) scope->setDiskFull(0);
-    NameHook hook(c.answers);
+    ScriptedDialogs dialogs(c.answers);
     EXPECT_EQ(ed->valid(kCmClose), c.closes);
     EXPECT_EQ(ed->textModified, c.stillModified);
-    ASSERT_FALSE(hook.calls.empty());
-    EXPECT_EQ(hook.calls[0].code, hookSaveChanges);
-    EXPECT_EQ(hook.calls[0].name, dir / "main.txt");
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls[0].what, Asked::saveChanges);
+    EXPECT_EQ(dialogs.calls[0].name, dir / "main.txt");
     EXPECT_EQ(readBytes(dir / "main.txt"), c.onDisk);
     EXPECT_EQ(ed->text(), "new old text\r\n");
   }
@@ -379,35 +381,35 @@ TEST_F(FileEditor, CloseQuestion) {
 
 TEST_F(FileEditor, AnswerNoCountsOnlyWithinItsRoundOfCloseQuestions) {
   auto ed = editedFile();
-  NameHook hook({kCmNo, kCmCancel});
+  ScriptedDialogs dialogs({kCmNo, kCmCancel});
   ++FileTextEditor::closeRound;
   EXPECT_TRUE(ed->valid(kCmQuit));
   // The same round closes the window: asked once, closing without saving.
   EXPECT_TRUE(ed->valid(kCmClose));
-  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookSaveChanges});
+  EXPECT_EQ(dialogs.asked(), std::vector<Asked>{Asked::saveChanges});
   // Another window refused, so the close did not happen; the next round asks again.
   ++FileTextEditor::closeRound;
   EXPECT_TRUE(ed->textModified);
   EXPECT_FALSE(ed->valid(kCmClose));
-  EXPECT_EQ(hook.codes(), (std::vector<uint16_t>{hookSaveChanges, hookSaveChanges}));
+  EXPECT_EQ(dialogs.asked(), (std::vector<Asked>{Asked::saveChanges, Asked::saveChanges}));
   EXPECT_EQ(readBytes(dir / "main.txt"), "old text\r\n");
   EXPECT_EQ(ed->text(), "new old text\r\n");
 }
 
 TEST_F(FileEditor, UntitledAndUnmodifiedCloseQuestions) {
   auto ed = open("");
-  NameHook hook;
+  ScriptedDialogs dialogs;
   EXPECT_TRUE(ed->valid(kCmQuit));  // unmodified: nothing asked
-  EXPECT_TRUE(hook.calls.empty());
+  EXPECT_TRUE(dialogs.calls.empty());
   ed->insertText("x", false);
   EXPECT_FALSE(ed->valid(kCmQuit));
-  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookSaveUntitled});
+  EXPECT_EQ(dialogs.asked(), std::vector<Asked>{Asked::saveUntitled});
   EXPECT_TRUE(ed->valid(kCmValid));
 }
 
 TEST_F(FileEditor, SaveCommandsAreHandled) {
   auto ed = editedFile();
-  NameHook hook({kCmCancel});
+  ScriptedDialogs dialogs({kCmCancel});
   for (uint16_t command : {kCmSave, kCmSaveAs}) {
     Event e;
     e.what = kEvCommand;
@@ -415,7 +417,7 @@ TEST_F(FileEditor, SaveCommandsAreHandled) {
     ed->handleEvent(e);
     EXPECT_EQ(e.what, kEvNothing);
   }
-  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookSaveAs});  // save as was cancelled
+  EXPECT_EQ(dialogs.asked(), std::vector<Asked>{Asked::saveAs});  // save as was cancelled
   EXPECT_EQ(readBytes(dir / "main.txt"), "new old text\r\n");
 }
 

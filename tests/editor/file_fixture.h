@@ -1,7 +1,6 @@
 #pragma once
-// Helpers for the file editor's tests: a scratch directory, whole-file reads and writes
-// beside the product's own file layer, and an editor hook that records the names it is
-// given.
+// Helpers for the file editor's tests: a scratch directory and whole-file reads and writes
+// beside the product's own file layer.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_hook.h"
+#include "editor/editor_dialogs.h"
 #include "editor/file_text_editor.h"
 #include "editor_fixture.h"
 #include "system/host_fault.h"
@@ -63,45 +62,6 @@ inline bool exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
-
-// Records each hook call with the name it was given (codes 1 to 6 and 11 up) and its value,
-// and answers from a script (cancel when it runs out); for hookSaveAs it writes saveAsName
-// into the name.
-class NameHook {
- public:
-  struct Call {
-    uint16_t code;
-    std::string name;
-    uint32_t value = 0;
-  };
-  explicit NameHook(std::vector<uint16_t> answers = {}) : answers_(std::move(answers)) {
-    editorDialogHook = [this](uint16_t code, void* info, uint32_t value) -> uint16_t {
-      std::string name;
-      if (((code >= hookReadError && code <= hookSaveAs) || code >= hookFileTooLarge) && info) {
-        auto* s = static_cast<std::string*>(info);
-        if (code == hookSaveAs && !saveAsName.empty()) *s = saveAsName;
-        name = *s;
-      }
-      calls.push_back({code, name, value});
-      if (onCall) onCall(code);
-      return next_ < answers_.size() ? answers_[next_++] : uint16_t{11};
-    };
-  }
-  ~NameHook() { editorDialogHook = defaultEditorDialog; }
-  std::vector<uint16_t> codes() const {
-    std::vector<uint16_t> out;
-    for (const Call& c : calls) out.push_back(c.code);
-    return out;
-  }
-
-  std::vector<Call> calls;
-  std::string saveAsName;
-  std::function<void(uint16_t)> onCall;
-
- private:
-  std::vector<uint16_t> answers_;
-  size_t next_ = 0;
-};
 
 // A scratch directory, clean engine globals and no faults left behind, with file editors.
 struct FileEditorTest : ::testing::Test {

@@ -23,8 +23,10 @@
 namespace xot {
 namespace {
 
-using test::NameHook;
+using test::Asked;
+
 using test::readBytes;
+using test::ScriptedDialogs;
 using test::writeBytes;
 
 constexpr uid_t kNobody = 65534;
@@ -42,26 +44,26 @@ struct FileSave : test::FileEditorTest {};
 struct ChangeCase {
   const char* what;
   std::function<void(const test::TempDir&)> change;
-  uint32_t gone;  // the question's value
+  bool gone;  // the file is no longer there
 };
 
 const ChangeCase kChanges[] = {
     {"appended to",
-     [](const test::TempDir& d) { writeBytes(d / "main.txt", "old text\r\nmore\r\n"); }, 0},
+     [](const test::TempDir& d) { writeBytes(d / "main.txt", "old text\r\nmore\r\n"); }, false},
     {"same size, later time",
      [](const test::TempDir& d) {
        writeBytes(d / "main.txt", "OLD TEXT\r\n");
        const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 123456789}};
        ASSERT_EQ(::utimensat(AT_FDCWD, (d / "main.txt").c_str(), times, 0), 0);
      },
-     0},
+     false},
     {"replaced by another file",
      [](const test::TempDir& d) {
        writeBytes(d / "other", "OLD TEXT\r\n");
        ASSERT_EQ(::rename((d / "other").c_str(), (d / "main.txt").c_str()), 0);
      },
-     0},
-    {"deleted", [](const test::TempDir& d) { std::filesystem::remove(d / "main.txt"); }, 1},
+     false},
+    {"deleted", [](const test::TempDir& d) { std::filesystem::remove(d / "main.txt"); }, true},
 };
 
 TEST_F(FileSave, FileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysYes) {
@@ -72,20 +74,20 @@ TEST_F(FileSave, FileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysYes) {
       c.change(dir);
       const bool existed = test::exists(dir / "main.txt");
       const std::string outside = existed ? readBytes(dir / "main.txt") : "";
-      NameHook hook({answer});
+      ScriptedDialogs dialogs({answer});
       EXPECT_EQ(ed->saveText(), answer == kCmYes);
-      ASSERT_FALSE(hook.calls.empty());
-      EXPECT_EQ(hook.calls[0].code, hookFileChanged);
-      EXPECT_EQ(hook.calls[0].name, dir / "main.txt");
-      EXPECT_EQ(hook.calls[0].value, c.gone);
+      ASSERT_FALSE(dialogs.calls.empty());
+      EXPECT_EQ(dialogs.calls[0].what, Asked::fileChanged);
+      EXPECT_EQ(dialogs.calls[0].name, dir / "main.txt");
+      EXPECT_EQ(dialogs.calls[0].gone, c.gone);
       EXPECT_EQ(ed->text(), "new old text\r\n");
       if (answer == kCmYes) {
-        EXPECT_EQ(hook.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls.size(), 1u);
         EXPECT_FALSE(ed->textModified);
         EXPECT_EQ(readBytes(dir / "main.txt"), "new old text\r\n");
         // What was saved is the new reference: the next save asks nothing.
         ed->insertText("x", false);
-        NameHook again;
+        ScriptedDialogs again;
         EXPECT_TRUE(ed->saveText());
         EXPECT_TRUE(again.calls.empty());
       } else {
@@ -104,11 +106,11 @@ TEST_F(FileSave, FileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysYes) {
 
 TEST_F(FileSave, OwnSavesAndAnUntouchedFileAskNothing) {
   auto ed = editedFile();
-  NameHook hook;
+  ScriptedDialogs dialogs;
   EXPECT_TRUE(ed->saveText());
   ed->insertText("more ", false);
   EXPECT_TRUE(ed->saveText());
-  EXPECT_TRUE(hook.calls.empty());
+  EXPECT_TRUE(dialogs.calls.empty());
   EXPECT_EQ(readBytes(dir / "main.txt"), "new more old text\r\n");
 }
 
@@ -117,11 +119,11 @@ TEST_F(FileSave, OwnSavesAndAnUntouchedFileAskNothing) {
 TEST_F(FileSave, ReadOnlyFileIsRefusedAndTheTextStaysModified) {
   auto ed = editedFile();
   faults->failEvery(FileOp::access, EACCES, "main.txt");
-  NameHook hook;
+  ScriptedDialogs dialogs;
   EXPECT_FALSE(ed->saveText());
-  ASSERT_EQ(hook.calls.size(), 1u);
-  EXPECT_EQ(hook.calls[0].code, hookReadOnly);
-  EXPECT_EQ(hook.calls[0].name, dir / "main.txt");
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_EQ(dialogs.calls[0].what, Asked::readOnly);
+  EXPECT_EQ(dialogs.calls[0].name, dir / "main.txt");
   EXPECT_TRUE(ed->textModified);
   EXPECT_EQ(readBytes(dir / "main.txt"), "old text\r\n");
   EXPECT_EQ(readBytes(dir / "main.BAK"), "older text\r\n");
@@ -156,17 +158,17 @@ TEST_F(FileSave, AnUnprivilegedUserIsRefusedAFileAndWritesInPlaceInADirectoryNot
   const int result = runAsNobody([&] {
     int failed = 0;
     {
-      NameHook hook;
+      ScriptedDialogs dialogs;
       auto ed = open(dir / "root.txt");
       ed->insertText("x", false);
-      if (ed->saveText() || hook.codes() != std::vector<uint16_t>{hookReadOnly}) failed |= 1;
+      if (ed->saveText() || dialogs.asked() != std::vector<Asked>{Asked::readOnly}) failed |= 1;
       if (!ed->textModified) failed |= 2;
     }
     {
-      NameHook hook;
+      ScriptedDialogs dialogs;
       auto ed = open(dir / "mine.txt");
       ed->insertText("edited ", false);
-      if (!ed->saveText() || !hook.calls.empty()) failed |= 4;
+      if (!ed->saveText() || !dialogs.calls.empty()) failed |= 4;
     }
     return failed;
   });
@@ -213,9 +215,9 @@ TEST_F(FileSave, WhatANewFileCouldNotKeepIsWrittenInPlace) {
     const ino_t inode = statOf(dir / "main.txt").st_ino;
     FaultScope scope;
     c.arrange(*this);
-    NameHook hook;
+    ScriptedDialogs dialogs;
     EXPECT_TRUE(ed->saveText());
-    EXPECT_TRUE(hook.calls.empty());
+    EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_FALSE(ed->textModified);
     EXPECT_EQ(readBytes(dir / "main.txt"), "new old text\r\n");
     EXPECT_EQ(statOf(dir / "main.txt").st_ino, inode);
@@ -263,17 +265,17 @@ TEST_F(FileSave, FailedInPlaceWriteIsReportedAndLosesNothing) {
   struct Case {
     const char* what;
     std::function<void(FaultScope&)> inject;
-    uint16_t code;
+    Asked asked;
     bool fileUnchanged;
   };
   const Case cases[] = {
       {"no room for the new text", [](FaultScope& f) { f->failEvery(FileOp::allocate, ENOSPC); },
-       hookWriteError, true},
+       Asked::writeError, true},
       {"first write fails", [](FaultScope& f) { f->failNth(FileOp::write, 1, EIO, "main.txt"); },
-       hookWriteError, true},
+       Asked::writeError, true},
       {"second write fails", [](FaultScope& f) { f->failNth(FileOp::write, 2, EIO, "main.txt"); },
-       hookWriteDamaged, false},
-      {"flush fails", [](FaultScope& f) { f->failEvery(FileOp::fsync, EIO); }, hookWriteDamaged,
+       Asked::writeDamaged, false},
+      {"flush fails", [](FaultScope& f) { f->failEvery(FileOp::fsync, EIO); }, Asked::writeDamaged,
        false},
   };
   for (const Case& c : cases) {
@@ -287,9 +289,9 @@ TEST_F(FileSave, FailedInPlaceWriteIsReportedAndLosesNothing) {
     ASSERT_EQ(ed->text(), text);
     FaultScope scope;
     c.inject(scope);
-    NameHook hook;
+    ScriptedDialogs dialogs;
     EXPECT_FALSE(ed->saveText());
-    EXPECT_EQ(hook.codes(), std::vector<uint16_t>{c.code});
+    EXPECT_EQ(dialogs.asked(), std::vector<Asked>{c.asked});
     EXPECT_TRUE(ed->textModified);
     EXPECT_EQ(ed->text(), text);
     const std::string onDisk = readBytes(dir / "main.txt");
@@ -304,7 +306,7 @@ TEST_F(FileSave, FailedInPlaceWriteIsReportedAndLosesNothing) {
     }
     // The retry writes the whole text without asking about the half-written file.
     scope->reset();
-    NameHook retry;
+    ScriptedDialogs retry;
     EXPECT_TRUE(ed->saveText());
     EXPECT_TRUE(retry.calls.empty());
     EXPECT_EQ(readBytes(dir / "other.txt"), text);
@@ -320,12 +322,12 @@ TEST_F(FileSave, SaveAsOntoAnotherExistingFileAsksFirst) {
     writeBytes(dir / "other.txt", "other text\r\n");
     writeBytes(dir / "other.BAK", "other backup\r\n");
     auto ed = editedFile();
-    NameHook hook({kCmFileOpen, answer});
-    hook.saveAsName = dir / "other.txt";
+    ScriptedDialogs dialogs({kCmFileOpen, answer});
+    dialogs.saveAsName = dir / "other.txt";
     EXPECT_EQ(ed->saveTextAs(), answer == kCmYes);
-    ASSERT_EQ(hook.calls.size(), 2u);
-    EXPECT_EQ(hook.calls[1].code, hookOverwrite);
-    EXPECT_EQ(hook.calls[1].name, dir / "other.txt");
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].what, Asked::overwrite);
+    EXPECT_EQ(dialogs.calls[1].name, dir / "other.txt");
     if (answer == kCmYes) {
       EXPECT_EQ(ed->filePath, dir / "other.txt");
       EXPECT_EQ(readBytes(dir / "other.txt"), "new old text\r\n");
@@ -347,10 +349,10 @@ TEST_F(FileSave, SaveAsOntoItsOwnFileOrANewNameAsksNothing) {
   for (const char* name : {"main.txt", "alias.txt", "fresh.txt"}) {
     SCOPED_TRACE(name);
     ed->insertText("x", false);
-    NameHook hook({kCmFileOpen});
-    hook.saveAsName = dir / name;
+    ScriptedDialogs dialogs({kCmFileOpen});
+    dialogs.saveAsName = dir / name;
     EXPECT_TRUE(ed->saveTextAs());
-    EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookSaveAs});
+    EXPECT_EQ(dialogs.asked(), std::vector<Asked>{Asked::saveAs});
   }
   EXPECT_EQ(readBytes(dir / "fresh.txt"), "new xxxold text\r\n");
   EXPECT_EQ(readBytes(dir / "main.txt"), "new xxold text\r\n");

@@ -10,6 +10,8 @@
 namespace xot {
 namespace {
 
+using test::Asked;
+
 using test::readBytes;
 using test::writeBytes;
 
@@ -76,10 +78,10 @@ TEST_F(LineEndFile, TheSizeLimitCountsTheBytesOnDisk) {
   while (bytes.size() < 65000) bytes += "twelve chars\n";
   bytes.resize(65000);
   writeBytes(dir / "big.txt", bytes);
-  test::NameHook hook;
+  test::ScriptedDialogs dialogs;
   auto ed = open(dir / "big.txt");
   ASSERT_TRUE(ed->valid(kCmValid));
-  EXPECT_TRUE(hook.calls.empty());
+  EXPECT_TRUE(dialogs.calls.empty());
   EXPECT_EQ(ed->lineEnd, LineEnd::lf);
   EXPECT_EQ(ed->lineCount, 5001);
   ed->executeCommand(moveTextEnd, 0);
@@ -91,7 +93,7 @@ TEST_F(LineEndFile, TheSizeLimitCountsTheBytesOnDisk) {
   EXPECT_EQ(ed->textLength, 65000);
   ed->setSelection(0, 0, false);
   EXPECT_FALSE(ed->insertText(std::string(521, '\n'), false));
-  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookNoMemory});
+  EXPECT_EQ(dialogs.asked(), std::vector<Asked>{Asked::noMemory});
   EXPECT_EQ(ed->textLength, 65000);
 }
 

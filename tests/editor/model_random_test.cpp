@@ -236,16 +236,13 @@ class RandomRun {
     test::loadText(*ed_, start);
     ref_.text = start;
     snapshot_ = start;
-    editorDialogHook = [this](uint16_t code, void*, uint32_t) {
-      if (code == hookNoMemory) ++refusals_;
-      return uint16_t{kCmCancel};
-    };
+    setEditorDialogs(&refusalCounter_);
   }
   ~RandomRun() {
     ed_.reset();
     clip_.reset();
     clipboardEditor = nullptr;
-    editorDialogHook = defaultEditorDialog;
+    setEditorDialogs(nullptr);
     setTextBufferService(nullptr);
   }
 
@@ -592,6 +589,15 @@ class RandomRun {
   Ref clipRef_;
   std::string snapshot_;
   int refusals_ = 0;
+  // Every refused edit reports that memory is short.
+  struct RefusalCounter : EditorDialogs {
+    explicit RefusalCounter(int& n) : count(n) {}
+    uint16_t noMemory() override {
+      ++count;
+      return kCmCancel;
+    }
+    int& count;
+  } refusalCounter_{refusals_};
   int refusalsBefore_ = 0;
   Before before_{};
   int step_ = 0;

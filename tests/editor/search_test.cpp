@@ -1,4 +1,4 @@
-// Search, replace and search again through the editor hook; the clipboard's rules.
+// Search, replace and search again through the editor dialogs; the clipboard's rules.
 
 #include "editor/search.h"
 
@@ -9,6 +9,8 @@
 
 namespace xot {
 namespace {
+
+using test::Asked;
 
 using test::loadText;
 
@@ -121,8 +123,8 @@ TEST(Replace, OnceAllAndWithPrompts) {
     test::GlobalsGuard globals;
     std::vector<uint16_t> answers = {kCmOk};
     answers.insert(answers.end(), c.prompts.begin(), c.prompts.end());
-    test::ScriptedHook hook(answers);
-    hook.onReplace = [&](ReplaceDialogRecord& r) {
+    test::ScriptedDialogs dialogs(answers);
+    dialogs.onReplace = [&](ReplaceDialogRecord& r) {
       storeSearchString(r.searchFor, c.what);
       storeSearchString(r.replaceWith, c.with);
       r.flags = c.options | optBackupFiles;
@@ -132,31 +134,31 @@ TEST(Replace, OnceAllAndWithPrompts) {
     m.setSelection(c.cursor, c.cursor, false);
     m.askReplace();
     EXPECT_EQ(m.text(), c.result) << c.name;
-    EXPECT_EQ(hook.count(hookNotFound), c.notFound) << c.name;
-    EXPECT_EQ(hook.count(hookReplacePrompt), c.promptsAsked) << c.name;
+    EXPECT_EQ(dialogs.count(Asked::notFound), c.notFound) << c.name;
+    EXPECT_EQ(dialogs.count(Asked::replacePrompt), c.promptsAsked) << c.name;
     EXPECT_TRUE(editorOptions & optDoReplace) << c.name;
   }
 }
 
 TEST(Replace, PromptGetsTheCursorsScreenPosition) {
   test::GlobalsGuard globals;
-  test::ScriptedHook hook({kCmOk, kCmCancel});
-  hook.onReplace = [](ReplaceDialogRecord& r) {
+  test::ScriptedDialogs dialogs({kCmOk, kCmCancel});
+  dialogs.onReplace = [](ReplaceDialogRecord& r) {
     storeSearchString(r.searchFor, "cd");
     r.flags = optPromptReplace;
   };
   FileBufferModel m;
   loadText(m, "ab\r\nxcd");
   m.askReplace();
-  ASSERT_EQ(hook.calls.size(), 2u);
-  EXPECT_EQ(hook.calls[1].code, hookReplacePrompt);
-  EXPECT_EQ(hook.calls[1].value, (1u << 16) | 3u);  // row 1, column 3
+  ASSERT_EQ(dialogs.calls.size(), 2u);
+  EXPECT_EQ(dialogs.calls[1].what, Asked::replacePrompt);
+  EXPECT_EQ(dialogs.calls[1].cursor, (Point{3, 1}));
 }
 
 TEST(Replace, UndoAfterReplaceAllRestoresOnlyTheLast) {
   test::GlobalsGuard globals;
-  test::ScriptedHook hook({kCmOk});
-  hook.onReplace = [](ReplaceDialogRecord& r) {
+  test::ScriptedDialogs dialogs({kCmOk});
+  dialogs.onReplace = [](ReplaceDialogRecord& r) {
     storeSearchString(r.searchFor, "a");
     storeSearchString(r.replaceWith, "xy");
     r.flags = optReplaceAll;
@@ -177,8 +179,8 @@ TEST(Replace, AllEndsAtTheFirstRefusalAfterOneReport) {
     test::GlobalsGuard globals;
     std::vector<uint16_t> answers(20001, kCmYes);
     answers[0] = kCmOk;
-    test::ScriptedHook hook(answers);
-    hook.onReplace = [&](ReplaceDialogRecord& r) {
+    test::ScriptedDialogs dialogs(answers);
+    dialogs.onReplace = [&](ReplaceDialogRecord& r) {
       storeSearchString(r.searchFor, "a");
       storeSearchString(r.replaceWith, "aaaa");
       r.flags = optReplaceAll | optCaseSensitive | prompt;
@@ -188,7 +190,7 @@ TEST(Replace, AllEndsAtTheFirstRefusalAfterOneReport) {
     FileBufferModel m;
     loadText(m, text);
     m.askReplace();
-    EXPECT_EQ(hook.count(hookNoMemory), 1);
+    EXPECT_EQ(dialogs.count(Asked::noMemory), 1);
     const std::string now = m.text();
     ASSERT_LE(now.size(), kMaxBufferSize);
     const size_t replaced = (now.size() - text.size()) / 3;
@@ -200,7 +202,7 @@ TEST(Replace, AllEndsAtTheFirstRefusalAfterOneReport) {
     // the replacement before it ended there, as any cursor move ends one.
     EXPECT_EQ(m.cursorOffset, replaced * 5 + 1);
     if (prompt) {
-      EXPECT_EQ(hook.count(hookReplacePrompt), static_cast<int>(replaced) + 1);
+      EXPECT_EQ(dialogs.count(Asked::replacePrompt), static_cast<int>(replaced) + 1);
     }
     m.undoLastEdit();
     EXPECT_EQ(m.text(), expected);
@@ -209,9 +211,9 @@ TEST(Replace, AllEndsAtTheFirstRefusalAfterOneReport) {
 
 TEST(Search, SearchAgainRepeatsTheLastOperation) {
   test::GlobalsGuard globals;
-  test::ScriptedHook hook({kCmOk, kCmOk});
-  hook.onFind = [](FindDialogRecord& r) { storeSearchString(r.searchFor, "b"); };
-  hook.onReplace = [](ReplaceDialogRecord& r) {
+  test::ScriptedDialogs dialogs({kCmOk, kCmOk});
+  dialogs.onFind = [](FindDialogRecord& r) { storeSearchString(r.searchFor, "b"); };
+  dialogs.onReplace = [](ReplaceDialogRecord& r) {
     storeSearchString(r.searchFor, "a");
     storeSearchString(r.replaceWith, "A");
     r.flags = 0;
@@ -229,22 +231,22 @@ TEST(Search, SearchAgainRepeatsTheLastOperation) {
   EXPECT_EQ(m.selectionStart, 10);
   EXPECT_EQ(m.text(), "A b A b a b");
   m.runSearchReplace();
-  EXPECT_EQ(hook.count(hookNotFound), 1);
+  EXPECT_EQ(dialogs.count(Asked::notFound), 1);
   EXPECT_EQ(m.selectionStart, 10);  // unchanged by not found
 }
 
 TEST(Search, CancelledDialogsChangeNothing) {
   test::GlobalsGuard globals;
   findText = "keep";
-  test::ScriptedHook hook;  // answers cancel
-  hook.onFind = [](FindDialogRecord& r) { storeSearchString(r.searchFor, "other"); };
+  test::ScriptedDialogs dialogs;  // answers cancel
+  dialogs.onFind = [](FindDialogRecord& r) { storeSearchString(r.searchFor, "other"); };
   FileBufferModel m;
   loadText(m, "other");
   m.askFind();
   m.askReplace();
   EXPECT_EQ(findText, "keep");
   EXPECT_EQ(m.selectionStart, m.selectionEnd);
-  EXPECT_EQ(hook.count(hookNotFound), 0);
+  EXPECT_EQ(dialogs.count(Asked::notFound), 0);
 }
 
 TEST(Search, DialogRecordsCarryTruncatedTexts) {
@@ -339,7 +341,7 @@ TEST_F(ClipboardFixture, NothingHappensInTheClipboardItselfOrWithoutOne) {
 }
 
 TEST_F(ClipboardFixture, ACopyThatDoesNotFitMakesTheCutDeleteNothing) {
-  test::ScriptedHook hook;
+  test::ScriptedDialogs dialogs;
   loadText(clip, std::string(65000, 'c'));
   clip.setSelection(65000, 65000, false);
   loadText(a, std::string(1000, 'a'));
@@ -347,7 +349,7 @@ TEST_F(ClipboardFixture, ACopyThatDoesNotFitMakesTheCutDeleteNothing) {
   a.cutToClipboard();
   EXPECT_EQ(a.textLength, 1000);
   EXPECT_EQ(clip.textLength, 65000);
-  EXPECT_EQ(hook.count(hookNoMemory), 1);
+  EXPECT_EQ(dialogs.count(Asked::noMemory), 1);
 }
 
 // The source's text is read after the clipboard's buffer grew, even when growing moved

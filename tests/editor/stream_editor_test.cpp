@@ -16,6 +16,8 @@
 namespace xot {
 namespace {
 
+using test::Asked;
+
 struct EditorStream : ::testing::Test {
   EditorStream() {
     registerViewTypes();
@@ -193,12 +195,12 @@ TEST_F(EditorStream, FileEditorWhoseFileIsGoneIsInvalid) {
   MemoryStream s;
   storeMembers(s, {&ed});
   std::filesystem::remove(dir / "f.txt");
-  test::NameHook hook;
+  test::ScriptedDialogs dialogs;
   auto loaded = loadMembers(s, 1);
   auto* back = dynamic_cast<FileTextEditor*>(loaded[0].get());
   ASSERT_NE(back, nullptr);
   EXPECT_FALSE(back->valid(kCmValid));
-  EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookReadError});
+  EXPECT_EQ(dialogs.asked(), std::vector<Asked>{Asked::readError});
 }
 
 TEST_F(EditorStream, EditorWindowFindsItsEditorAgain) {

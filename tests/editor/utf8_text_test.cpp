@@ -12,6 +12,8 @@
 namespace xot {
 namespace {
 
+using test::Asked;
+
 // a | e acute | wide | 4-byte wide | e + combining acute | b, then a line break and x.
 const std::string kText =
     "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80"
@@ -141,7 +143,7 @@ TEST_F(Utf8Text, WideCharactersAtTheEdgesOfTheViewShowAsBlanks) {
 }
 
 TEST_F(Utf8Text, TypingAndPastingInEitherCharacterSet) {
-  test::ScriptedHook hook;
+  test::ScriptedDialogs dialogs;
   load("");
   for (char32_t c : {U'a', U'\u00E9', U'\u65E5', U'b'}) m.typeCharacter(c);
   EXPECT_EQ(m.text(),
@@ -157,7 +159,7 @@ TEST_F(Utf8Text, TypingAndPastingInEitherCharacterSet) {
             "bGr\xc3\xbc\xc3\x9f"
             "e\r\n"
             "\xd0\x9f\xd1\x80\xd0\xb8 \xe6\x97\xa5\xe6\x9c\xac\r\n");
-  EXPECT_EQ(hook.count(hookNotInCodePage), 0);
+  EXPECT_EQ(dialogs.count(Asked::notInCodePage), 0);
 
   // A code page 437 text takes what code page 437 has, and refuses the rest with a message.
   m.charset = Charset::cp437;
@@ -167,16 +169,16 @@ TEST_F(Utf8Text, TypingAndPastingInEitherCharacterSet) {
   m.typeCharacter(U'\u2554');
   EXPECT_EQ(m.text(), "x\x82\xc9");
   m.typeCharacter(U'\u65E5');
-  EXPECT_EQ(hook.count(hookNotInCodePage), 1);
+  EXPECT_EQ(dialogs.count(Asked::notInCodePage), 1);
   EXPECT_FALSE(m.pasteText("ok \xe6\x97\xa5"));
-  EXPECT_EQ(hook.count(hookNotInCodePage), 2);
+  EXPECT_EQ(dialogs.count(Asked::notInCodePage), 2);
   EXPECT_EQ(m.text(), "x\x82\xc9") << "nothing of a refused paste goes in";
   EXPECT_TRUE(m.pasteText("\xc3\xa9t\xc3\xa9"));
   EXPECT_EQ(m.text(), "x\x82\xc9\x82t\x82");
 }
 
 TEST_F(Utf8Text, ClipboardCarriesCharactersBetweenCharacterSets) {
-  test::ScriptedHook hook;
+  test::ScriptedDialogs dialogs;
   FixedBufferModel clip(400);
   clip.charset = Charset::utf8;
   clip.undoEnabled = false;
@@ -198,12 +200,12 @@ TEST_F(Utf8Text, ClipboardCarriesCharactersBetweenCharacterSets) {
   m.setSelection(4, 4, false);
   m.pasteFromClipboard();
   EXPECT_EQ(m.text(), "caf\x82");
-  EXPECT_EQ(hook.count(hookNotInCodePage), 1);
+  EXPECT_EQ(dialogs.count(Asked::notInCodePage), 1);
   clipboardEditor = nullptr;
 }
 
 TEST_F(Utf8Text, SearchFindsUtf8WordsAndFoldsAsciiLetters) {
-  test::ScriptedHook hook;
+  test::ScriptedDialogs dialogs;
   load(
       "Stra\xc3\x9f"
       "e, STRASSE, \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e and CAF\xc3\xa9");
@@ -237,7 +239,7 @@ TEST_F(Utf8Text, SearchFindsUtf8WordsAndFoldsAsciiLetters) {
   m.moveCursor(0, 0);
   findText = "\xe6\x97\xa5";
   m.runSearchReplace();
-  EXPECT_EQ(hook.count(hookNotFound), 1);
+  EXPECT_EQ(dialogs.count(Asked::notFound), 1);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 namespace xot {
 namespace {
 
-using test::NameHook;
+using test::Asked;
+
+using test::ScriptedDialogs;
 
 struct EditorWindowTest : ::testing::Test {
   test::TestRoot root{80, 25};
@@ -79,8 +81,8 @@ TEST_F(EditorWindowTest, SaveAsRetitlesTheFrame) {
   w->editorView->insertText("x", false);
   root.redraw();
   EXPECT_NE(root.text(1, 0, 40).find("Untitled"), std::string::npos);
-  NameHook hook({kCmFileOpen});
-  hook.saveAsName = dir / "t.txt";
+  ScriptedDialogs dialogs({kCmFileOpen});
+  dialogs.saveAsName = dir / "t.txt";
   Event e;
   e.what = kEvCommand;
   e.message.command = kCmSaveAs;
@@ -119,9 +121,9 @@ TEST_F(EditorWindowTest, CloseAsksAModifiedEditor) {
     SCOPED_TRACE(c.answer);
     EditorWindow* w = open("");
     w->editorView->insertText("x", false);
-    NameHook hook({c.answer});
+    ScriptedDialogs dialogs({c.answer});
     w->close();
-    EXPECT_EQ(hook.codes(), std::vector<uint16_t>{hookSaveUntitled});
+    EXPECT_EQ(dialogs.asked(), std::vector<Asked>{Asked::saveUntitled});
     EXPECT_EQ(onDesktop(w), !c.closes);
   }
 }
