@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "accessories/clock_view.h"
@@ -10,6 +11,7 @@
 #include "app/file_commands.h"
 #include "app/option_commands.h"
 #include "app/recovery_files.h"
+#include "editor/editor_commands.h"
 #include "editor/file_text_editor.h"
 #include "framework/controls/button.h"
 #include "framework/controls/static_text.h"
@@ -47,7 +49,7 @@ constexpr uint32_t kHeapCeilingParagraphs = 4096;
 
 // Commands that need a window; focused editors enable the editing ones.
 const CommandSet kWindowCommands = {kCmClose, kCmCut,     kCmCopy,        kCmPaste,   kCmUndo,
-                                    kCmClear, kCmSave,    kCmSaveAs,      kCmSaveAll, cmdCloseAll,
+                                    kCmClear, kCmSave,    kCmSaveAs,      cmdSaveAll, cmdCloseAll,
                                     kCmFind,  kCmReplace, kCmSearchAgain, cmdZoomAll};
 
 bool isPlainFile(const std::string& name) {
@@ -252,6 +254,9 @@ void EditorApplication::handleEvent(Event& event) {
   Program::handleEvent(event);
   if (event.what != kEvCommand) return;
   switch (event.message.command) {
+    case cmdDosShell:
+      dosShell();
+      break;
     case cmdCloseAll:
       closeAllWindows();
       break;
@@ -328,6 +333,23 @@ void EditorApplication::idle() {
 
 void EditorApplication::outOfMemory() {
   messageBox(kNoMemoryMessage, kMfError | kMfOKButton);
+}
+
+void EditorApplication::dosShell() {
+  const CommandProcessorRun run = runCommandProcessor(
+      [this] {
+        suspendScreen();
+        writeShellMsg();
+        // The command processor's prompt starts on a line of its own.
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+      },
+      [this] { resumeScreen(); }, hangUpFd());
+  if (run.startError != 0) {
+    messageBox("Cannot start the command processor " + commandProcessor() + ": " +
+                   std::strerror(run.startError) + ".",
+               kMfError | kMfOKButton);
+  }
 }
 
 void EditorApplication::writeShellMsg() {

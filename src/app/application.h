@@ -38,7 +38,10 @@ class EditorApplication : public Program {
   void handleEvent(Event& event) override;
   void idle() override;
   void outOfMemory() override;
-  void writeShellMsg() override;
+  // File > DOS Shell: the command processor runs on the terminal, the editor waits.
+  void dosShell();
+  // What the terminal shows before the command processor starts.
+  void writeShellMsg();
   // The clock steps aside (hides) while it would cover a menu title.
   void changeBounds(const Rect& bounds) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "editor/editor_commands.h"
 #include "framework/core/event.h"
 #include "system/host_path.h"
 #include "system/keys.h"
@@ -89,7 +90,7 @@ Menu menuTree() {
                menuSeparator(), item("~S~ave", "F2", kKeyF2, kCmSave, ctxSave),
                item("Save ~A~s", "", 0, kCmSaveAs, ctxSaveAs), menuSeparator(),
                item("~C~hange Directory", "", 0, cmdChangeDirectory, ctxChangeDirectory),
-               menuSeparator(), item("~D~OS Shell", "", 0, kCmDosShell, ctxDosShell),
+               menuSeparator(), item("~D~OS Shell", "", 0, cmdDosShell, ctxDosShell),
                menuSeparator(), item("E~x~it", "ALT-X", kKeyAltX, kCmQuit, ctxExit)}),
       subMenu("~E~dit", ctxEditMenu,
               {item("~U~ndo", "", kKeyAltBack, kCmUndo, ctxUndo), menuSeparator(),

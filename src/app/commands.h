@@ -17,7 +17,10 @@
 
 namespace xot {
 
-// ---- Commands of the application (the framework's and the editor's are in event.h) ----
+// ---- Commands of the application (the framework's are in framework/core/event.h, the
+// editor's in editor/editor_commands.h) ----
+constexpr uint16_t cmdSaveAll = 34;
+constexpr uint16_t cmdDosShell = 36;
 constexpr uint16_t cmdCloseAll = 37;
 constexpr uint16_t cmdShowClipboard = 100;
 constexpr uint16_t cmdToggleVideo = 101;

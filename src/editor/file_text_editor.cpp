@@ -1,5 +1,6 @@
 #include "editor/file_text_editor.h"
 
+#include "editor/editor_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/file_buffer.h"
 #include "editor/search.h"

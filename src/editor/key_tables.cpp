@@ -1,5 +1,6 @@
 #include "editor/key_tables.h"
 
+#include "editor/editor_commands.h"
 #include "editor/text_model.h"
 #include "framework/core/event.h"
 #include "system/input.h"

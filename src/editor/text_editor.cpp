@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/editor_commands.h"
 #include "editor/position_indicator.h"
 #include "framework/controls/scroll_bar.h"
 #include "system/input.h"

@@ -53,12 +53,17 @@ class ScriptedBackend : public HeadlessBackend {
     return HeadlessBackend::waitInput(timeoutMs, out);
   }
   bool canChangeRows() const override { return moreRows; }
+  void suspend() override {
+    HeadlessBackend::suspend();
+    if (onSuspend) onSuspend();
+  }
 
   std::vector<std::function<void(HeadlessBackend&)>> script;
   size_t next = 0;
   bool autoQuit = true;
   bool moreRows = true;
   std::vector<std::string> snapshots;
+  std::function<void()> onSuspend;
   static constexpr int kMaxExtraWaits = 20;
   int extraWaits = 0;
 };
@@ -502,6 +507,44 @@ TEST_F(ApplicationTest, OutOfMemoryReport) {
   EXPECT_TRUE(contains(backend.snapshots[0], "Not enough memory available to"));
   EXPECT_TRUE(contains(backend.snapshots[0], "complete operation."));
   EXPECT_TRUE(contains(backend.snapshots[0], "Error"));
+}
+
+// File > DOS Shell: the screen is given up while the command processor runs (the message on
+// a line of its own before it) and taken back after, at the terminal's size by then.
+TEST_F(ApplicationTest, DosShellRunsTheCommandProcessorOffTheScreen) {
+  startQuiet();
+  std::ofstream("shell.sh") << "#!/bin/sh\necho ran > ran.txt\n";
+  std::filesystem::permissions("shell.sh", std::filesystem::perms::owner_all);
+  const char* oldComspec = std::getenv("COMSPEC");
+  const std::optional<std::string> saved =
+      oldComspec ? std::optional<std::string>(oldComspec) : std::nullopt;
+  setenv("COMSPEC", "./shell.sh", 1);
+  bool suspendedBeforeItRan = false;
+  backend.onSuspend = [&] {
+    suspendedBeforeItRan = backend.suspended() && !std::filesystem::exists("ran.txt");
+    backend.resize(100, 30);  // the terminal is resized meanwhile
+  };
+  const int redraws = backend.invalidateCount();
+  Event e;
+  e.what = kEvCommand;
+  e.message.command = cmdDosShell;
+  ::testing::internal::CaptureStdout();
+  app->handleEvent(e);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  if (saved) {
+    setenv("COMSPEC", saved->c_str(), 1);
+  } else {
+    unsetenv("COMSPEC");
+  }
+  EXPECT_EQ(e.what, kEvNothing);
+  EXPECT_EQ(out, std::string(kShellMessage) + "\n");
+  EXPECT_TRUE(suspendedBeforeItRan);
+  std::ifstream ran("ran.txt");
+  std::string line;
+  EXPECT_TRUE(std::getline(ran, line) && line == "ran");
+  EXPECT_FALSE(backend.suspended());
+  EXPECT_EQ(app->size, (Point{100, 30}));
+  EXPECT_GT(backend.invalidateCount(), redraws);
 }
 
 TEST_F(ApplicationTest, ShellMessageHasNoLineEnd) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 
+#include "editor/editor_commands.h"
 #include "framework/core/event.h"
 #include "system/keys.h"
 

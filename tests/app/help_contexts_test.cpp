@@ -49,7 +49,7 @@ TEST_F(HelpContextsTest, EveryContextTheProgramAttachesHasATopic) {
   std::string during;
   backend.onWait = [&] { found.emplace(app->getHelpCtx(), during + " (waiting)"); };
   for (const auto& [command, name] : commands) {
-    if (command == kCmQuit || command == kCmDosShell) continue;  // they leave the screen
+    if (command == kCmQuit || command == cmdDosShell) continue;  // they leave the screen
     SCOPED_TRACE(name);
     start();  // one untitled editor window, focused
     found.emplace(app->getHelpCtx(), "an editor window");

@@ -18,6 +18,8 @@ using test::TestRoot;
 // Attributes are the application palette's entry numbers: the test root has no palette.
 constexpr uint8_t kNormal = 2, kDisabled = 3, kShortcut = 4, kSelected = 5, kSelDisabled = 6,
                   kSelShortcut = 7;
+// A command of the kind an application adds (below 256: it can be disabled).
+constexpr uint16_t kCmSave = 32;
 
 Menu sampleTree() {
   return {

@@ -15,6 +15,8 @@ using test::mouseEvent;
 using test::TestRoot;
 
 constexpr uint8_t kNormal = 2, kDisabled = 3, kShortcut = 4;
+// A command of the kind an application adds (below 256: it can be disabled).
+constexpr uint16_t kCmSave = 32;
 
 std::vector<StatusLineDef> editorDefs() {
   std::vector<StatusItem> full = {

@@ -105,13 +105,6 @@ constexpr uint16_t kCmUndo = 23;
 constexpr uint16_t kCmClear = 24;
 constexpr uint16_t kCmTile = 25;
 constexpr uint16_t kCmCascade = 26;
-constexpr uint16_t kCmSave = 32;
-constexpr uint16_t kCmSaveAs = 33;
-constexpr uint16_t kCmSaveAll = 34;
-constexpr uint16_t kCmDosShell = 36;
-constexpr uint16_t kCmFind = 82;
-constexpr uint16_t kCmReplace = 83;
-constexpr uint16_t kCmSearchAgain = 84;
 // Broadcasts.
 constexpr uint16_t kCmReceivedFocus = 50;
 constexpr uint16_t kCmReleasedFocus = 51;

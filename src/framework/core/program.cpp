@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "framework/core/desktop.h"
 #include "framework/core/window.h"
-#include "framework/dialogs/message_box.h"
 #include "framework/support/memory.h"
-#include "system/host.h"
 #include "system/keys.h"
 
 namespace xot {
@@ -212,10 +208,6 @@ void Program::handleEvent(Event& event) {
         if (desktop != nullptr) desktop->cascade(desktop->getExtent());
         clearEvent(event);
         break;
-      case kCmDosShell:
-        clearEvent(event);
-        dosShell();
-        break;
     }
   } else if (event.what == kEvPaste) {
     std::string text = std::move(event.text);
@@ -321,23 +313,18 @@ bool Program::canShowMoreLines() const {
   return backend_.canChangeRows();
 }
 
-void Program::dosShell() {
-  const CommandProcessorRun run = runCommandProcessor(
-      [this] {
-        backend_.suspend();
-        writeShellMsg();
-        // The command processor's prompt starts on a line of its own.
-        std::fputs("\n", stdout);
-        std::fflush(stdout);
-      },
-      [this] { backend_.resume(); }, backend_.hangUpFd());
+void Program::suspendScreen() {
+  backend_.suspend();
+}
+
+void Program::resumeScreen() {
+  backend_.resume();
   resizeToBackend();
   redrawAll();
-  if (run.startError != 0) {
-    messageBox("Cannot start the command processor " + commandProcessor() + ": " +
-                   std::strerror(run.startError) + ".",
-               kMfError | kMfOKButton);
-  }
+}
+
+int Program::hangUpFd() const {
+  return backend_.hangUpFd();
 }
 
 // ---- New views ----

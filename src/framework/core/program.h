@@ -60,7 +60,6 @@ class Program : public Group {
   Palette getPalette() const override { return {}; }
   virtual void idle();
   virtual void outOfMemory() {}
-  virtual void writeShellMsg() {}
 
   // The screen: redraws everything and sends it.
   void present();
@@ -70,6 +69,12 @@ class Program : public Group {
   bool setScreenMode(uint16_t mode);
   static constexpr int kResizeWaitMs = 500;
   bool canShowMoreLines() const;
+  // The terminal handed to another program and taken back: suspendScreen leaves it as it
+  // was found; resumeScreen takes it again, follows a size changed meanwhile and draws the
+  // whole screen. hangUpFd becomes readable when the terminal goes away (-1: never).
+  void suspendScreen();
+  void resumeScreen();
+  int hangUpFd() const;
   // Copy and Cut also place their text (UTF-8) on the terminal's clipboard: not when
   // XOT_OSC52=0, nor when the text is larger than terminals accept (kMaxSystemClipboard).
   void copyToSystemClipboard(std::string_view utf8);
@@ -118,7 +123,6 @@ class Program : public Group {
   void resizeToBackend();
   // The shadow width follows the screen height.
   static void followHeight(int rows);
-  void dosShell();
   void typePaste(const std::string& text);
   int waitTimeout();
 
