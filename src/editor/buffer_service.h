@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/support/memory.h"
+#include "editor/buffer_pool.h"
 
 namespace xot {
 
@@ -23,7 +23,7 @@ class BufferService {
   virtual void release(uint8_t*& ref) = 0;
 };
 
-// The framework's buffer pool with the reference variables kept up to date.
+// The buffer pool with the reference variables kept up to date.
 class PoolBufferService : public BufferService {
  public:
   explicit PoolBufferService(BufferPool& pool) : pool_(pool) {}
@@ -45,7 +45,7 @@ class PoolBufferService : public BufferService {
   std::vector<Entry> entries_;
 };
 
-// The store the file editors use (the framework's pool unless set otherwise);
+// The store the file editors use (bufferPool() unless set otherwise);
 // setTextBufferService(nullptr) restores the default.
 BufferService& textBufferService();
 void setTextBufferService(BufferService* service);

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <memory>
 
+#include "editor/buffer_pool.h"
 #include "editor/file_text_editor.h"
 #include "editor/search.h"
 #include "file_fixture.h"
-#include "framework/support/memory.h"
 #include "system/host_fault.h"
 
 namespace xot {
