@@ -223,8 +223,12 @@ EditorApplication::~EditorApplication() {
   windowNumberPool = nullptr;
 }
 
+std::string& currentAppPalette() {
+  return appPalettes[static_cast<size_t>(Program::screenKind) % appPalettes.size()];
+}
+
 Palette EditorApplication::getPalette() const {
-  return appPalettes[static_cast<size_t>(screenKind) % appPalettes.size()];
+  return currentAppPalette();
 }
 
 void EditorApplication::getEvent(Event& event) {

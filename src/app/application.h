@@ -62,6 +62,8 @@ extern bool helpActive;
 extern bool referenceHelpActive;
 // The application palettes of the three screen kinds; the colours dialog edits them.
 extern std::array<std::string, 3> appPalettes;
+// The one of the screen kind in use.
+std::string& currentAppPalette();
 
 // ---- Pieces of the application's behaviour, usable on their own ----
 // Commands that only make sense while a visible tileable window is on the desktop.

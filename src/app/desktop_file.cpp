@@ -28,10 +28,6 @@ void showError(std::string_view text) {
   messageBox(text, kMfError | kMfOKButton);
 }
 
-std::string& currentPalette() {
-  return appPalettes[static_cast<size_t>(Program::screenKind) % appPalettes.size()];
-}
-
 // Help windows hold an open help file that a desktop file cannot keep: they are left out.
 // So is the live clipboard window: a stored copy would come back as one more hidden window
 // that is not the clipboard, and every save and retrieval would add another.
@@ -53,7 +49,7 @@ void storeDesktop(ObjectStream& s) {
     }
   }
   s.writeObject(nullptr);
-  s.writeString(currentPalette());
+  s.writeString(currentAppPalette());
 }
 
 bool loadDesktop(ObjectStream& s) {
@@ -87,7 +83,7 @@ bool loadDesktop(ObjectStream& s) {
     s.setError(StreamError::badReference, static_cast<int>(palette.size()));
     return true;
   }
-  currentPalette() = palette;
+  currentAppPalette() = palette;
   app->redrawAll();
   return true;
 }

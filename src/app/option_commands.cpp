@@ -122,7 +122,7 @@ void showColorsDialog() {
   if (app == nullptr) return;
   auto* dialog = new ColorDialog(colorGroups());
   dialog->helpCtx = ctxColorsDialog;
-  std::string& palette = appPalettes[static_cast<size_t>(Program::screenKind) % appPalettes.size()];
+  std::string& palette = currentAppPalette();
   ColorDialog::Data data{palette};
   if (app->executeDialog(dialog, data) == kCmCancel) return;
   palette = data.palette;

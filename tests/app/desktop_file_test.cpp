@@ -72,7 +72,7 @@ class DesktopFileTest : public AppFixture {
       });
     return display;
   }
-  std::string& palette() { return appPalettes[static_cast<size_t>(Program::screenKind)]; }
+  std::string& palette() { return currentAppPalette(); }
   // The last screen recorded, where a message box shows.
   std::string lastScreen() const { return backend.screens.empty() ? "" : backend.screens.back(); }
 

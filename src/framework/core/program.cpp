@@ -16,7 +16,7 @@ Program* Program::application = nullptr;
 Desktop* Program::desktop = nullptr;
 View* Program::menuBar = nullptr;
 View* Program::statusLine = nullptr;
-int Program::screenKind = kScreenColor;
+ScreenKind Program::screenKind = ScreenKind::Color;
 uint16_t Program::screenMode = 0;
 
 namespace {
@@ -36,7 +36,7 @@ Program::Program(Backend& backend)
   systemClipboard_ = osc52 == nullptr || std::string_view(osc52) != "0";
   screen_.resize(backend.width(), backend.height());
   buffer = &screen_;
-  screenKind = static_cast<int>(backend.screenKind());
+  screenKind = backend.screenKind();
   screenMode = backend.height() >= 43 ? kSmFont8x8 : 0;
   followHeight(backend.height());
   state = kSfVisible | kSfSelected | kSfFocused | kSfModal | kSfExposed;
@@ -264,7 +264,7 @@ void Program::redrawAll() {
 void Program::resizeToBackend() {
   const int w = backend_.width();
   const int h = backend_.height();
-  screenKind = static_cast<int>(backend_.screenKind());
+  screenKind = backend_.screenKind();
   screenMode = static_cast<uint16_t>((screenMode & ~kSmFont8x8) | (h >= 43 ? kSmFont8x8 : 0));
   followHeight(h);
   if (w == size.x && h == size.y) return;

@@ -23,10 +23,6 @@ struct DialogFor {
   View* view = nullptr;
 };
 
-// Screen kinds (Program::screenKind).
-constexpr int kScreenColor = 0;
-constexpr int kScreenBlackWhite = 1;
-constexpr int kScreenMonochrome = 2;
 // Screen mode bit: 43/50 lines.
 constexpr uint16_t kSmFont8x8 = 0x0100;
 
@@ -109,7 +105,7 @@ class Program : public Group {
   static Desktop* desktop;
   static View* menuBar;
   static View* statusLine;
-  static int screenKind;
+  static ScreenKind screenKind;  // the backend's, read again on every resize
   static uint16_t screenMode;
 
  protected:
