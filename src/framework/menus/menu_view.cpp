@@ -7,8 +7,7 @@ MenuView::MenuView(const Rect& bounds, Menu* menu) : View(bounds), menu_(menu) {
 }
 
 Palette MenuView::getPalette() const {
-  static constexpr char kPalette[] = "\x02\x03\x04\x05\x06\x07";
-  return Palette(kPalette, 6);
+  return kMenuPalette;
 }
 
 uint16_t MenuView::getHelpCtx() {

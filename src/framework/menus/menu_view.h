@@ -4,16 +4,9 @@
 
 #include "framework/core/view.h"
 #include "framework/menus/menu.h"
+#include "framework/menus/menu_palette.h"
 
 namespace xot {
-
-// Colour indexes of the menu views (entries 2-7 of the application palette).
-constexpr uint8_t kMenuNormal = 1;
-constexpr uint8_t kMenuDisabled = 2;
-constexpr uint8_t kMenuShortcut = 3;
-constexpr uint8_t kMenuSelected = 4;
-constexpr uint8_t kMenuSelectedDisabled = 5;
-constexpr uint8_t kMenuShortcutSelected = 6;
 
 class MenuView : public View {
  public:

@@ -2,14 +2,13 @@
 
 #include <utility>
 
+#include "framework/menus/menu_palette.h"
+
 namespace xot {
 
 namespace {
 
 constexpr uint8_t kBar = 0xB3;  // the vertical bar before the hint
-
-// Colour indexes, as in the menus (entries 2-7 of the application palette).
-constexpr uint8_t kNormal = 1, kDisabled = 2, kShortcut = 3;
 
 // Each item takes a blank, its text and a blank.
 int itemSpan(const StatusItem& item) {
@@ -40,8 +39,7 @@ StatusLine::StatusLine(const Rect& bounds, std::vector<StatusLineDef> defs)
 }
 
 Palette StatusLine::getPalette() const {
-  static constexpr char kPalette[] = "\x02\x03\x04\x05\x06\x07";
-  return Palette(kPalette, 6);
+  return kMenuPalette;
 }
 
 std::string StatusLine::hintFor(uint16_t context) {
@@ -83,14 +81,14 @@ const StatusItem* StatusLine::itemAt(int x) const {
 
 void StatusLine::draw() {
   DrawBuffer b;
-  uint8_t normal = mapColor(kNormal);
+  uint8_t normal = mapColor(kMenuNormal);
   b.moveChar(0, ' ', normal, size.x);
   int x = 0;
   for (const Placed& p : layout()) {
     const StatusItem& item = *p.item;
     uint16_t colors = commandEnabled(item.command)
-                          ? getColor(static_cast<uint16_t>(kNormal | (kShortcut << 8)))
-                          : getColor(static_cast<uint16_t>(kDisabled | (kDisabled << 8)));
+                          ? getColor(static_cast<uint16_t>(kMenuNormal | (kMenuShortcut << 8)))
+                          : getColor(static_cast<uint16_t>(kMenuDisabled | (kMenuDisabled << 8)));
     b.moveCStr(p.x + 1, p.compact ? keyName(item.text) : item.text, colors);
     x = p.x + p.span;
   }
