@@ -5,7 +5,6 @@
 #include "framework/controls/label.h"
 #include "framework/core/group.h"
 #include "framework/dialogs/dialog_palette.h"
-#include "framework/menus/menu.h"
 #include "system/keys.h"
 
 namespace xot {
@@ -125,15 +124,10 @@ void Button::handleEvent(Event& event) {
     case kEvKeyDown: {
       if (getState(kSfDisabled)) return;
       uint16_t key = event.keyDown.keyCode;
-      char hot = hotLetter(title_);
-      bool alt = (key & 0xFF) == 0 && matchesHotKey(hot, key, true);
-      bool plain = (key & 0xFF) != 0 && owner() != nullptr &&
-                   owner()->phase == Group::Phase::PostProcess && !focusInInputLine(owner()) &&
-                   matchesHotKey(hot, key, false);
       bool own = getState(kSfFocused) && owner() != nullptr &&
                  owner()->phase == Group::Phase::Focused &&
                  (event.keyDown.charCode() == ' ' || key == kKeyEnter);
-      if (alt || plain || own) {
+      if (controlHotKey(*this, title_, key) || own) {
         press();
         clearEvent(event);
       }

@@ -6,7 +6,6 @@
 #include "framework/controls/label.h"
 #include "framework/core/group.h"
 #include "framework/dialogs/dialog_palette.h"
-#include "framework/menus/menu.h"
 #include "system/keys.h"
 
 namespace xot {
@@ -151,14 +150,8 @@ void Cluster::handleEvent(Event& event) {
       return;
     }
   }
-  bool plainAllowed = owner() != nullptr && owner()->phase == Group::Phase::PostProcess &&
-                      !focusInInputLine(owner());
   for (int i = 0; i < itemCount(); ++i) {
-    char hot = hotLetter(items_[i]);
-    bool alt = (key & 0xFF) == 0 && matchesHotKey(hot, key, true);
-    bool plain =
-        (key & 0xFF) != 0 && (plainAllowed || focusedPhase) && matchesHotKey(hot, key, false);
-    if (alt || plain) {
+    if (controlHotKey(*this, items_[i], key, true)) {
       focus();
       sel_ = i;
       press(i);

@@ -3,13 +3,27 @@
 #include "framework/controls/input_line.h"
 #include "framework/core/group.h"
 #include "framework/dialogs/dialog_palette.h"
-#include "framework/menus/menu.h"
+#include "framework/support/hot_key.h"
 #include "system/keys.h"
 
 namespace xot {
 
+namespace {
+
+// Whether the focused control of group is an input line, so plain letters belong to it.
 bool focusInInputLine(const Group* group) {
   return group != nullptr && dynamic_cast<const InputLine*>(group->current()) != nullptr;
+}
+
+}  // namespace
+
+bool controlHotKey(const View& control, std::string_view text, uint16_t keyCode, bool focusedToo) {
+  const Group* owner = control.owner();
+  const bool letterAlone =
+      owner != nullptr &&
+      ((owner->phase == Group::Phase::PostProcess && !focusInInputLine(owner)) ||
+       (focusedToo && control.getState(kSfFocused) && owner->phase == Group::Phase::Focused));
+  return ((keyCode & 0xFF) == 0 || letterAlone) && matchesHotKey(hotLetter(text), keyCode, true);
 }
 
 Label::Label(const Rect& bounds, std::string text, View* link)
@@ -47,13 +61,7 @@ void Label::handleEvent(Event& event) {
   if (event.what == kEvMouseDown) {
     focusLink(event);
   } else if (event.what == kEvKeyDown) {
-    char hot = hotLetter(text_);
-    uint16_t key = event.keyDown.keyCode;
-    bool alt = (key & 0xFF) == 0 && matchesHotKey(hot, key, true);
-    bool plain = (key & 0xFF) != 0 && owner() != nullptr &&
-                 owner()->phase == Group::Phase::PostProcess && !focusInInputLine(owner()) &&
-                 matchesHotKey(hot, key, false);
-    if (alt || plain) focusLink(event);
+    if (controlHotKey(*this, text_, event.keyDown.keyCode)) focusLink(event);
   } else if (event.what == kEvBroadcast && (event.message.command == kCmReceivedFocus ||
                                             event.message.command == kCmReleasedFocus)) {
     drawView();

@@ -2,6 +2,9 @@
 // Label: a caption with a hot letter for another control of the dialog (its link). A click
 // or the hot letter focuses the link; the label is highlighted while the link has focus.
 
+#include <cstdint>
+#include <string_view>
+
 #include "framework/controls/static_text.h"
 
 namespace xot {
@@ -23,7 +26,11 @@ class Label : public StaticText {
   View* link_;
 };
 
-// Whether the focused control of group is an input line, so plain letters belong to it.
-bool focusInInputLine(const Group* group);
+// Whether a key chooses a control (a button, a label, a cluster item) by the hot letter of
+// text: Alt with the letter always; the letter alone while the control's owner offers the
+// key to its controls after the focused one passed it on, unless the focus is in an input
+// line, and, when focusedToo, while the control itself has the focus.
+bool controlHotKey(const View& control, std::string_view text, uint16_t keyCode,
+                   bool focusedToo = false);
 
 }  // namespace xot

@@ -1,11 +1,13 @@
 #pragma once
 // Menu trees: the items of the menu bar and its boxes, with a compact builder and the
-// lookups the menu views share (hot letters, key codes, enabled state).
+// lookups the menu views share (key codes, enabled state; hot letters in hot_key.h).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "framework/support/hot_key.h"
 
 namespace xot {
 
@@ -30,14 +32,6 @@ MenuItem menuItem(std::string text, uint16_t command, uint16_t keyCode = 0, uint
                   std::string keyLabel = {});
 MenuItem subMenu(std::string text, uint16_t helpCtx, Menu items);
 MenuItem menuSeparator();
-
-// The hot letter of a text with a tilde pair, upper-cased; 0 when there is none.
-char hotLetter(std::string_view text);
-// The text without its tilde markers.
-std::string plainText(std::string_view text);
-// Whether a key event with this code and character chooses an item whose hot letter is
-// `hot`: the letter itself (any case) or, when altToo, Alt+letter.
-bool matchesHotKey(char hot, uint16_t keyCode, bool altToo);
 
 // Depth-first search of the whole tree for a command item bound to keyCode.
 const MenuItem* findItemByKey(const Menu& menu, uint16_t keyCode);
