@@ -32,6 +32,21 @@ struct Utf8Char {
 // above U+10FFFF are Invalid; a correct but cut-off sequence is Partial.
 Utf8Char readUtf8(std::string_view bytes);
 
+// The line-drawing characters of a box: its corners and sides, and where a single line
+// from inside meets each side (a menu box's separators, the lines between the framed parts
+// of a window).
+struct BoxGlyphs {
+  uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+  uint8_t joinLeft, joinRight, joinTop, joinBottom;
+};
+constexpr BoxGlyphs kSingleBox{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, 0xC3, 0xB4, 0xC2, 0xC1};
+constexpr BoxGlyphs kDoubleBox{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0xC7, 0xB6, 0xD1, 0xCF};
+constexpr uint8_t kSingleCross = 0xC5;
+
+// The solid triangles that mark more to see, or a step, in a direction.
+constexpr uint8_t kTriangleUp = 0x1E, kTriangleDown = 0x1F, kTriangleLeft = 0x11,
+                  kTriangleRight = 0x10;
+
 // Converts UTF-8 text to code page 437; characters with no byte and malformed input are
 // dropped. A cut-off sequence at the end is dropped as well.
 std::string utf8ToCp437(std::string_view utf8);

@@ -5,6 +5,7 @@
 
 #include "framework/core/group.h"
 #include "framework/dialogs/dialog_palette.h"
+#include "system/cp437.h"
 #include "system/input.h"
 #include "system/keys.h"
 #include "system/unicode.h"
@@ -13,7 +14,6 @@ namespace xot {
 
 namespace {
 constexpr uint8_t kPassive = 1, kActive = 2, kSelected = 3, kArrows = 4;
-constexpr uint8_t kLeftArrow = 0x11, kRightArrow = 0x10;
 constexpr uint16_t kKeyCtrlY = 0x1519;
 }  // namespace
 
@@ -111,11 +111,11 @@ void InputLine::draw() {
     pos = after;
   }
   if (firstPos_ > 0) {
-    b.putChar(0, kLeftArrow);
+    b.putChar(0, kTriangleLeft);
     b.putAttribute(0, arrows);
   }
   if (cells(firstPos_, len) > width) {
-    b.putChar(size.x - 1, kRightArrow);
+    b.putChar(size.x - 1, kTriangleRight);
     b.putAttribute(size.x - 1, arrows);
   }
   writeLine(0, 0, size.x, 1, b);

@@ -6,13 +6,13 @@
 #include "framework/controls/scroll_bar.h"
 #include "framework/core/group.h"
 #include "framework/dialogs/dialog_palette.h"
+#include "system/cp437.h"
 #include "system/keys.h"
 
 namespace xot {
 
 namespace {
 constexpr uint8_t kActive = 1, kInactive = 2, kFocused = 3, kSelected = 4, kDivider = 5;
-constexpr uint8_t kDividerGlyph = 0xB3;  // a single vertical line
 }  // namespace
 
 ListViewer::ListViewer(const Rect& bounds, ScrollBar* bar) : View(bounds), vScrollBar(bar) {
@@ -116,7 +116,7 @@ void ListViewer::draw() {
       // Items are UTF-8 (file names among them): shown as their characters.
       if (item < range_)
         b.moveUtf8(x + 1, getText(item, DrawBuffer::kMaxWidth), color, textWidth - 1);
-      if (!last) b.moveChar(x + textWidth, static_cast<char>(kDividerGlyph), divider, 1);
+      if (!last) b.moveChar(x + textWidth, static_cast<char>(kSingleBox.vertical), divider, 1);
     }
     writeLine(0, y, size.x, 1, b);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/group.h"
+#include "system/cp437.h"
 #include "system/keys.h"
 
 namespace xot {
@@ -44,8 +45,8 @@ void ScrollBar::draw() {
   DrawBuffer b;
   b.moveChar(0, kPageChar, mapColor(kPageColor), n);
   const uint8_t arrows = mapColor(kArrowColor);
-  b.moveChar(0, vertical() ? 0x1E : 0x11, arrows, 1);
-  b.moveChar(n - 1, vertical() ? 0x1F : 0x10, arrows, 1);
+  b.moveChar(0, vertical() ? kTriangleUp : kTriangleLeft, arrows, 1);
+  b.moveChar(n - 1, vertical() ? kTriangleDown : kTriangleRight, arrows, 1);
   if (n >= 3) b.moveChar(indicatorPos(), kIndicatorChar, mapColor(kIndicatorColor), 1);
   if (vertical()) {
     for (int y = 0; y < n; ++y) writeCells(0, y, b.data() + y, 1);

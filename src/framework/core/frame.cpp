@@ -7,19 +7,12 @@
 
 #include "framework/core/window.h"
 #include "framework/support/format.h"
+#include "system/cp437.h"
 #include "system/unicode.h"
 
 namespace xot {
 
 namespace {
-
-// Code page 437 box characters: corners top-left, top-right, bottom-left, bottom-right, then
-// horizontal and vertical.
-struct Lines {
-  uint8_t tl, tr, bl, br, h, v;
-};
-constexpr Lines kDouble{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
-constexpr Lines kSingle{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 
 constexpr uint8_t kCloseMark = 0xFE;
 constexpr uint8_t kZoomMark = 0x18;    // arrow up: enlarge
@@ -45,47 +38,38 @@ namespace {
 constexpr uint8_t kUp = 1, kDown = 2, kLeft = 4, kRight = 8;
 
 uint8_t lineChar(uint8_t mask) {
+  const BoxGlyphs& g = kSingleBox;
   switch (mask) {
     case kLeft | kRight:
-      return 0xC4;
-    case kUp | kDown:
-      return 0xB3;
-    case kRight | kDown:
-      return 0xDA;
-    case kLeft | kDown:
-      return 0xBF;
-    case kRight | kUp:
-      return 0xC0;
-    case kLeft | kUp:
-      return 0xD9;
-    case kLeft | kRight | kDown:
-      return 0xC2;
-    case kLeft | kRight | kUp:
-      return 0xC1;
-    case kUp | kDown | kRight:
-      return 0xC3;
-    case kUp | kDown | kLeft:
-      return 0xB4;
-    case kUp | kDown | kLeft | kRight:
-      return 0xC5;
     case kLeft:
     case kRight:
-      return 0xC4;
+      return g.horizontal;
+    case kUp | kDown:
     case kUp:
     case kDown:
-      return 0xB3;
+      return g.vertical;
+    case kRight | kDown:
+      return g.topLeft;
+    case kLeft | kDown:
+      return g.topRight;
+    case kRight | kUp:
+      return g.bottomLeft;
+    case kLeft | kUp:
+      return g.bottomRight;
+    case kLeft | kRight | kDown:
+      return g.joinTop;
+    case kLeft | kRight | kUp:
+      return g.joinBottom;
+    case kUp | kDown | kRight:
+      return g.joinLeft;
+    case kUp | kDown | kLeft:
+      return g.joinRight;
+    case kUp | kDown | kLeft | kRight:
+      return kSingleCross;
     default:
       return ' ';
   }
 }
-
-// Where a line from inside meets the frame: single lines joined to the double (active) or
-// single (passive) border.
-struct Joins {
-  uint8_t left, right, top, bottom;
-};
-constexpr Joins kDoubleJoins{0xC7, 0xB6, 0xD1, 0xCF};
-constexpr Joins kSingleJoins{0xC3, 0xB4, 0xC2, 0xC1};
 
 // A line of cells around every visible framed subview of the window, as connection masks
 // over the frame's extent (row-major).
@@ -131,8 +115,7 @@ void Frame::draw() {
   Window* w = window();
   const int width = size.x;
   const bool active = (state & kSfActive) && !(state & kSfDragging);
-  const Lines& ln = active ? kDouble : kSingle;
-  const Joins& joins = active ? kDoubleJoins : kSingleJoins;
+  const BoxGlyphs& box = active ? kDoubleBox : kSingleBox;
   const uint8_t color = mapColor((state & kSfActive) ? kFrameActive : kFramePassive);
   const uint8_t interior = mapColor(kFramePassive);
   const uint8_t icons = mapColor(kFrameIcons);
@@ -143,11 +126,11 @@ void Frame::draw() {
   };
 
   DrawBuffer b;
-  b.moveChar(0, ln.h, color, width);
-  b.putChar(0, ln.tl);
-  b.putChar(width - 1, ln.tr);
+  b.moveChar(0, box.horizontal, color, width);
+  b.putChar(0, box.topLeft);
+  b.putChar(width - 1, box.topRight);
   for (int x = 1; x < width - 1; ++x)
-    if (maskAt(x, 0) & kDown) b.putChar(x, joins.top);
+    if (maskAt(x, 0) & kDown) b.putChar(x, box.joinTop);
   if (w != nullptr) {
     int16_t number = w->number;
     int right = (flags & kWfZoom) ? width - 7 : width - 3;
@@ -180,8 +163,8 @@ void Frame::draw() {
 
   for (int y = 1; y < size.y - 1; ++y) {
     b.moveChar(0, ' ', interior, width);
-    b.putChar(0, (maskAt(0, y) & kRight) ? joins.left : ln.v);
-    b.putChar(width - 1, (maskAt(width - 1, y) & kLeft) ? joins.right : ln.v);
+    b.putChar(0, (maskAt(0, y) & kRight) ? box.joinLeft : box.vertical);
+    b.putChar(width - 1, (maskAt(width - 1, y) & kLeft) ? box.joinRight : box.vertical);
     b.putAttribute(0, color);
     b.putAttribute(width - 1, color);
     for (int x = 1; x < width - 1; ++x) {
@@ -197,14 +180,14 @@ void Frame::draw() {
     y += rows - 1;
   }
 
-  b.moveChar(0, ln.h, color, width);
-  b.putChar(0, ln.bl);
-  b.putChar(width - 1, ln.br);
+  b.moveChar(0, box.horizontal, color, width);
+  b.putChar(0, box.bottomLeft);
+  b.putChar(width - 1, box.bottomRight);
   for (int x = 1; x < width - 1; ++x)
-    if (maskAt(x, size.y - 1) & kUp) b.putChar(x, joins.bottom);
+    if (maskAt(x, size.y - 1) & kUp) b.putChar(x, box.joinBottom);
   if (active && (flags & kWfGrow)) {
-    b.putChar(width - 2, kSingle.h);
-    b.putChar(width - 1, kSingle.br);
+    b.putChar(width - 2, kSingleBox.horizontal);
+    b.putChar(width - 1, kSingleBox.bottomRight);
     b.putAttribute(width - 2, icons);
     b.putAttribute(width - 1, icons);
   }

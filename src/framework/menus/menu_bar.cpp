@@ -6,6 +6,7 @@
 
 #include "framework/core/group.h"
 #include "framework/menus/menu_box.h"
+#include "system/cp437.h"
 #include "system/keys.h"
 
 namespace xot {
@@ -54,10 +55,9 @@ void MenuBar::draw() {
     b.moveCStr(x + 1, item.text, colors);
   }
   // Arrows where titles lie beyond the ends of the bar.
-  constexpr uint8_t kMoreLeft = 0x11, kMoreRight = 0x10;
-  if (scroll() > 0) b.moveChar(0, kMoreLeft, mapColor(kMenuNormal), 1);
+  if (scroll() > 0) b.moveChar(0, kTriangleLeft, mapColor(kMenuNormal), 1);
   if (titlesWidth() - scroll() > size.x && size.x > 0)
-    b.moveChar(size.x - 1, kMoreRight, mapColor(kMenuNormal), 1);
+    b.moveChar(size.x - 1, kTriangleRight, mapColor(kMenuNormal), 1);
   writeLine(0, 0, size.x, 1, b);
 }
 

@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "framework/menus/menu_bar.h"
+#include "system/cp437.h"
 #include "system/keys.h"
 
 namespace xot {
 
 namespace {
-
-// Code page 437 single-line box characters.
-constexpr uint8_t kTopLeft = 0xDA, kTopRight = 0xBF, kBottomLeft = 0xC0, kBottomRight = 0xD9;
-constexpr uint8_t kHorizontal = 0xC4, kVertical = 0xB3, kTeeLeft = 0xC3, kTeeRight = 0xB4;
 
 int itemWidth(const MenuItem& item) {
   int w = cstrLen(item.text);
@@ -43,29 +40,29 @@ void MenuBox::draw() {
   DrawBuffer b;
   uint8_t frame = mapColor(kMenuNormal);
   int w = size.x;
-  b.moveChar(0, kHorizontal, frame, w);
-  b.putChar(0, kTopLeft);
-  b.putChar(w - 1, kTopRight);
+  const BoxGlyphs& box = kSingleBox;
+  b.moveChar(0, box.horizontal, frame, w);
+  b.putChar(0, box.topLeft);
+  b.putChar(w - 1, box.topRight);
   // Arrows on the frame where items lie above or below the rows shown.
-  constexpr uint8_t kMoreUp = 0x1E, kMoreDown = 0x1F;
   scrollToCurrent();
   const int count = static_cast<int>(menu_->size());
   const int rows = std::min(count - top_, visibleRows());
-  if (top_ > 0) b.putChar(w - 2, kMoreUp);
+  if (top_ > 0) b.putChar(w - 2, kTriangleUp);
   writeLine(0, 0, w, 1, b);
   for (int row = 0; row < rows; ++row) {
     const int i = top_ + row;
     const MenuItem& item = (*menu_)[i];
     if (item.isSeparator()) {
-      b.moveChar(0, kHorizontal, frame, w);
-      b.putChar(0, kTeeLeft);
-      b.putChar(w - 1, kTeeRight);
+      b.moveChar(0, box.horizontal, frame, w);
+      b.putChar(0, box.joinLeft);
+      b.putChar(w - 1, box.joinRight);
     } else {
       uint16_t colors = itemColors(item, i == current_);
       b.moveChar(0, ' ', static_cast<uint8_t>(colors & 0xFF), w);
-      b.putChar(0, kVertical);
+      b.putChar(0, box.vertical);
       b.putAttribute(0, frame);
-      b.putChar(w - 1, kVertical);
+      b.putChar(w - 1, box.vertical);
       b.putAttribute(w - 1, frame);
       b.moveCStr(2, item.text, colors);
       if (!item.keyLabel.empty()) {
@@ -75,10 +72,10 @@ void MenuBox::draw() {
     }
     writeLine(0, row + 1, w, 1, b);
   }
-  b.moveChar(0, kHorizontal, frame, w);
-  b.putChar(0, kBottomLeft);
-  b.putChar(w - 1, kBottomRight);
-  if (top_ + rows < count) b.putChar(w - 2, kMoreDown);
+  b.moveChar(0, box.horizontal, frame, w);
+  b.putChar(0, box.bottomLeft);
+  b.putChar(w - 1, box.bottomRight);
+  if (top_ + rows < count) b.putChar(w - 2, kTriangleDown);
   writeLine(0, size.y - 1, w, 1, b);
 }
 

@@ -3,12 +3,11 @@
 #include <utility>
 
 #include "framework/menus/menu_palette.h"
+#include "system/cp437.h"
 
 namespace xot {
 
 namespace {
-
-constexpr uint8_t kBar = 0xB3;  // the vertical bar before the hint
 
 // Each item takes a blank, its text and a blank.
 int itemSpan(const StatusItem& item) {
@@ -94,7 +93,7 @@ void StatusLine::draw() {
   }
   std::string hint = hintFor(ctx_);
   if (!hint.empty() && x + 2 < size.x) {
-    b.putChar(x, kBar);
+    b.putChar(x, kSingleBox.vertical);  // the bar before the hint
     b.moveStr(x + 2, hint.substr(0, static_cast<size_t>(size.x - x - 2)), normal);
   }
   writeLine(0, 0, size.x, 1, b);
