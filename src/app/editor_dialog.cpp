@@ -134,65 +134,65 @@ uint16_t question(std::string_view text) {
 
 }  // namespace
 
-uint16_t AppEditorDialogs::noMemory() {
+uint16_t EditorDialog::noMemory() {
   return errorBox(kNoMemoryText);
 }
-uint16_t AppEditorDialogs::readError(const std::string& name) {
+uint16_t EditorDialog::readError(const std::string& name) {
   return errorBox(withName(kReadErrorText, name));
 }
-uint16_t AppEditorDialogs::writeError(const std::string& name) {
+uint16_t EditorDialog::writeError(const std::string& name) {
   return errorBox(withName(kWriteErrorText, name));
 }
-uint16_t AppEditorDialogs::createError(const std::string& name) {
+uint16_t EditorDialog::createError(const std::string& name) {
   return errorBox(withName(kCreateErrorText, name));
 }
-uint16_t AppEditorDialogs::fileTooLarge(const std::string& name) {
+uint16_t EditorDialog::fileTooLarge(const std::string& name) {
   return errorBox(withName(kFileTooLargeText, name));
 }
-uint16_t AppEditorDialogs::readOnly(const std::string& name) {
+uint16_t EditorDialog::readOnly(const std::string& name) {
   return errorBox(withName(kReadOnlyText, name));
 }
-uint16_t AppEditorDialogs::writeDamaged(const std::string& name) {
+uint16_t EditorDialog::writeDamaged(const std::string& name) {
   return errorBox(withName(kWriteDamagedText, name));
 }
-uint16_t AppEditorDialogs::nameTooLong(const std::string& name) {
+uint16_t EditorDialog::nameTooLong(const std::string& name) {
   return errorBox(withName(kNameTooLongText, name));
 }
-uint16_t AppEditorDialogs::notFound() {
+uint16_t EditorDialog::notFound() {
   return errorBox(kNotFoundText);
 }
-uint16_t AppEditorDialogs::notInCodePage() {
+uint16_t EditorDialog::notInCodePage() {
   return errorBox(kNotInCodePageText);
 }
-uint16_t AppEditorDialogs::saveChanges(const std::string& name) {
+uint16_t EditorDialog::saveChanges(const std::string& name) {
   return question(withName(kSaveChangesText, name));
 }
-uint16_t AppEditorDialogs::saveUntitled() {
+uint16_t EditorDialog::saveUntitled() {
   return question(kSaveUntitledText);
 }
-uint16_t AppEditorDialogs::saveAs(std::string& name) {
+uint16_t EditorDialog::saveAs(std::string& name) {
   return executeFileDialog("*.*", "Save file as", kFdOkButton, kFileNameHistory, name);
 }
-uint16_t AppEditorDialogs::fileChanged(const std::string& name, bool gone) {
+uint16_t EditorDialog::fileChanged(const std::string& name, bool gone) {
   return question(withName(gone ? kFileGoneText : kFileChangedText, name));
 }
-uint16_t AppEditorDialogs::overwrite(const std::string& name) {
+uint16_t EditorDialog::overwrite(const std::string& name) {
   return question(withName(kOverwriteText, name));
 }
-uint16_t AppEditorDialogs::find(FindDialogRecord& record) {
+uint16_t EditorDialog::find(FindDialogRecord& record) {
   return execute(findDialog(), record);
 }
-uint16_t AppEditorDialogs::replace(ReplaceDialogRecord& record) {
+uint16_t EditorDialog::replace(ReplaceDialogRecord& record) {
   return execute(replaceDialog(), record);
 }
-uint16_t AppEditorDialogs::replacePrompt(Point cursor) {
+uint16_t EditorDialog::replacePrompt(Point cursor) {
   return messageBoxRect(replacePromptRect(cursor), kReplacePromptText,
                         kMfInformation | kMfYesNoCancel);
 }
 
 void installEditorDialog() {
-  static AppEditorDialogs dialogs;
-  setEditorDialogs(&dialogs);
+  static EditorDialog editorDialog;
+  setEditorDialogHook(&editorDialog);
 }
 
 }  // namespace xot

@@ -39,7 +39,7 @@ constexpr std::string_view kNotInCodePageText =
 
 // The editors' questions and reports as the application shows them: message boxes, the
 // Find and Search And Replace dialogs and the file dialog for saving.
-class AppEditorDialogs : public EditorDialogs {
+class EditorDialog : public EditorDialogs {
  public:
   uint16_t noMemory() override;
   uint16_t readError(const std::string& name) override;

@@ -93,7 +93,7 @@ EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade) 
   std::string name(fileName);
   // Never a cut name, and no file made under one: a name too long is refused, saying why.
   if (fexpand(name).size() > static_cast<size_t>(kMaxPathLength)) {
-    editorDialogs().nameTooLong(name);
+    editorDialogHook().nameTooLong(name);
     return nullptr;
   }
   // One file is edited in one window: opening it again brings that window forward.

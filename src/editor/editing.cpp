@@ -14,7 +14,7 @@
 namespace xot {
 
 void TextModel::refuseEdit() {
-  editorDialogs().noMemory();
+  editorDialogHook().noMemory();
   // The selection is emptied where the cursor stands, so that the cursor stays at one end
   // of it (emptying it at its start would leave a cursor at the end off the selection).
   selectionStart = selectionEnd = cursorOffset;
@@ -151,7 +151,7 @@ void TextModel::typeCharacter(char32_t ch) {
   } else if (const auto byte = cp437FromUnicode(ch)) {
     bytes[0] = *byte;
   } else {
-    editorDialogs().notInCodePage();
+    editorDialogHook().notInCodePage();
     return;
   }
   const bool centre = !cursorInView();
@@ -173,7 +173,7 @@ bool TextModel::pasteText(std::string_view text) {
   }
   std::string converted;
   if (!convertFromUtf8(convertLineBreaks(text, lineEnd), charset, converted)) {
-    editorDialogs().notInCodePage();
+    editorDialogHook().notInCodePage();
     return false;
   }
   const bool centre = !cursorInView();
@@ -255,7 +255,7 @@ bool TextModel::insertFromEditor(TextModel& source) {
     } else if (source.charset == Charset::utf8 && charset == Charset::cp437) {
       std::string cp437;
       if (!convertFromUtf8(moved, charset, cp437)) {
-        editorDialogs().notInCodePage();
+        editorDialogHook().notInCodePage();
         return false;
       }
       moved = std::move(cp437);

@@ -6,12 +6,16 @@ namespace {
 EditorDialogs* installed = nullptr;
 }  // namespace
 
-EditorDialogs& editorDialogs() {
+EditorDialogs& defaultEditorDialog() {
   static EditorDialogs silent;
-  return installed != nullptr ? *installed : silent;
+  return silent;
 }
 
-EditorDialogs* setEditorDialogs(EditorDialogs* dialogs) {
+EditorDialogs& editorDialogHook() {
+  return installed != nullptr ? *installed : defaultEditorDialog();
+}
+
+EditorDialogs* setEditorDialogHook(EditorDialogs* dialogs) {
   EditorDialogs* previous = installed;
   installed = dialogs;
   return previous;

@@ -15,6 +15,9 @@ struct ReplaceDialogRecord;
 
 // Each answer is the command that closed the dialog or message (kCmOk, kCmCancel, kCmYes,
 // kCmNo, or the file dialog's own). This base shows nothing and answers kCmCancel to all.
+// The first eleven are the numbered requests of the classic editor hook: noMemory 0,
+// readError 1, writeError 2, createError 3, saveChanges 4, saveUntitled 5, saveAs 6, find 7,
+// notFound 8, replace 9, replacePrompt 10.
 class EditorDialogs {
  public:
   virtual ~EditorDialogs() = default;
@@ -53,10 +56,12 @@ class EditorDialogs {
   virtual uint16_t replacePrompt(Point /*cursor*/) { return kCmCancel; }
 };
 
-// The dialogs editors use: the installed ones, else the silent base.
-EditorDialogs& editorDialogs();
+// The dialogs that show nothing and answer kCmCancel to everything.
+EditorDialogs& defaultEditorDialog();
+// The dialogs editors use: the installed ones, else defaultEditorDialog().
+EditorDialogs& editorDialogHook();
 // Installs dialogs (not owned; null brings back the silent ones) and returns the ones they
 // replace.
-EditorDialogs* setEditorDialogs(EditorDialogs* dialogs);
+EditorDialogs* setEditorDialogHook(EditorDialogs* dialogs);
 
 }  // namespace xot

@@ -60,11 +60,11 @@ FileTextEditor::FileTextEditor(const Rect& bounds, ScrollBar* aHScrollBar, Scrol
   filePath = expandedPath(fileName);
   if (filePath.empty()) {
     filePath = std::string(fileName);
-    editorDialogs().readError(filePath);
+    editorDialogHook().readError(filePath);
     bufferValid = false;
   } else if (tooLong(filePath)) {
     // Never a cut name: the window is refused, saying why.
-    editorDialogs().nameTooLong(filePath);
+    editorDialogHook().nameTooLong(filePath);
     bufferValid = false;
   } else if (bufferValid) {
     bufferValid = readFile();
@@ -98,15 +98,15 @@ bool FileTextEditor::readFile() {
   // Directories and devices are not texts, whatever reading them would give.
   if (statFile(filePath, st) != 0 || !st.isRegular || file.open(filePath, OpenMode::read) != 0 ||
       file.stat(st) != 0) {
-    editorDialogs().readError(filePath);
+    editorDialogHook().readError(filePath);
   } else if (st.size > kMaxBufferSize) {
-    editorDialogs().fileTooLarge(filePath);
+    editorDialogHook().fileTooLarge(filePath);
   } else if (const auto fileBytes = static_cast<uint32_t>(st.size); !resizeBuffer(fileBytes)) {
-    editorDialogs().noMemory();
+    editorDialogHook().noMemory();
   } else {
     const IoResult r = file.read(textBuffer + bufferSize - fileBytes, fileBytes);
     if (!r.ok() || r.bytes != fileBytes) {
-      editorDialogs().readError(filePath);
+      editorDialogHook().readError(filePath);
     } else {
       ok = true;
       length = static_cast<uint16_t>(fileBytes);
@@ -126,16 +126,16 @@ bool FileTextEditor::readFile() {
 bool FileTextEditor::writeFile() {
   FileStat now;
   if (statFile(filePath, now) == 0 && diskState.exists && !sameVersion(now, diskState) &&
-      editorDialogs().fileChanged(filePath, !now.exists) != kCmYes) {
+      editorDialogHook().fileChanged(filePath, !now.exists) != kCmYes) {
     return false;
   }
   if (now.exists && checkWritable(filePath) != 0) {
-    editorDialogs().readOnly(filePath);
+    editorDialogHook().readOnly(filePath);
     return false;
   }
   Replacement r;
   if (beginReplacement(filePath, r, true) != 0) {
-    editorDialogs().createError(filePath);
+    editorDialogHook().createError(filePath);
     return false;
   }
   const std::string backupPath = backupFileName(filePath);
@@ -168,10 +168,10 @@ bool FileTextEditor::writeFile() {
     if (r.damaged) {
       // The file holds part of the new text: the old one lives on under the backup name.
       if (!oldVersion.empty() && renameFile(oldVersion, backupPath) != 0) removeFile(oldVersion);
-      editorDialogs().writeDamaged(filePath);
+      editorDialogHook().writeDamaged(filePath);
     } else {
       if (!oldVersion.empty()) removeFile(oldVersion);
-      editorDialogs().writeError(filePath);
+      editorDialogHook().writeError(filePath);
     }
     return false;
   }
@@ -189,14 +189,14 @@ bool FileTextEditor::saveText() {
 bool FileTextEditor::saveTextAs() {
   // The dialog writes the chosen name into a copy: a cancelled dialog changes nothing.
   std::string chosen = filePath;
-  if (editorDialogs().saveAs(chosen) == kCmCancel) return false;
+  if (editorDialogHook().saveAs(chosen) == kCmCancel) return false;
   std::string path = expandedPath(chosen);
   if (path.empty()) {
-    editorDialogs().createError(chosen);
+    editorDialogHook().createError(chosen);
     return false;
   }
   if (tooLong(path)) {
-    editorDialogs().nameTooLong(path);
+    editorDialogHook().nameTooLong(path);
     return false;
   }
   // Another spelling of this editor's own file is a plain save; another existing file is
@@ -205,7 +205,7 @@ bool FileTextEditor::saveTextAs() {
   statFile(path, target);
   const bool same = path == filePath || (!filePath.empty() && statFile(filePath, current) == 0 &&
                                          sameFile(target, current));
-  if (!same && target.isRegular && editorDialogs().overwrite(path) != kCmYes) {
+  if (!same && target.isRegular && editorDialogHook().overwrite(path) != kCmYes) {
     return false;
   }
   filePath = path;
@@ -242,7 +242,7 @@ bool FileTextEditor::valid(uint16_t command) {
   if (command == kCmValid) return bufferValid;
   if (!textModified) return true;
   if (discardAnswered_ && discardRound_ == closeRound) return true;
-  EditorDialogs& ask = editorDialogs();
+  EditorDialogs& ask = editorDialogHook();
   switch (filePath.empty() ? ask.saveUntitled() : ask.saveChanges(filePath)) {
     case kCmYes:
       return saveText();

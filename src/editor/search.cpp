@@ -89,7 +89,7 @@ void TextModel::askFind() {
   FindDialogRecord rec{};
   storeSearchString(rec.searchFor, findText);
   rec.flags = editorOptions;
-  if (editorDialogs().find(rec) == kCmCancel) return;
+  if (editorDialogHook().find(rec) == kCmCancel) return;
   findText = loadSearchString(rec.searchFor);
   editorOptions = rec.flags & ~optDoReplace;
   runSearchReplace();
@@ -100,7 +100,7 @@ void TextModel::askReplace() {
   storeSearchString(rec.searchFor, findText);
   storeSearchString(rec.replaceWith, replaceText);
   rec.flags = editorOptions;
-  if (editorDialogs().replace(rec) == kCmCancel) return;
+  if (editorDialogHook().replace(rec) == kCmCancel) return;
   findText = loadSearchString(rec.searchFor);
   replaceText = loadSearchString(rec.replaceWith);
   editorOptions = rec.flags | optDoReplace;
@@ -118,15 +118,15 @@ void TextModel::runSearchReplace() {
     answer = kCmCancel;
     if (!canOccur || !searchText(needle, editorOptions)) {
       if ((editorOptions & (optReplaceAll | optDoReplace)) != (optReplaceAll | optDoReplace)) {
-        editorDialogs().notFound();
+        editorDialogHook().notFound();
       }
     } else if (editorOptions & optDoReplace) {
       answer = kCmYes;
       if (editorOptions & optPromptReplace) {
-        answer = editorDialogs().replacePrompt(cursorScreenPosition());
+        answer = editorDialogHook().replacePrompt(cursorScreenPosition());
       }
       if (answer == kCmYes && !canReplace) {
-        editorDialogs().notInCodePage();
+        editorDialogHook().notInCodePage();
         answer = kCmCancel;
       } else if (answer == kCmYes) {
         const UpdateLock lock(*this);

@@ -394,7 +394,7 @@ void TextModel::initBuffer() {
   if (textBuffer) {
     bufferValid = true;
   } else {
-    editorDialogs().noMemory();
+    editorDialogHook().noMemory();
     bufferSize = 0;
   }
   resetText(0);

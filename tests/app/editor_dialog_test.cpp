@@ -16,7 +16,7 @@ namespace {
 class EditorDialogTest : public AppFixture {
  protected:
   EditorDialogTest() { start(); }
-  AppEditorDialogs dialogs;
+  EditorDialog dialogs;
   // Rows top..bottom-1, columns left..right-1 of the first screen seen while waiting.
   std::vector<std::string> area(int left, int top, int right, int bottom) const {
     std::vector<std::string> rows = backend.rows(0);

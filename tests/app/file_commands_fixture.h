@@ -83,7 +83,7 @@ class AppFixture : public ::testing::Test {
     setenv("XOT_DRIVE_C", dir.c_str(), 1);
   }
   ~AppFixture() override {
-    setEditorDialogs(nullptr);  // tests install dialogs that live in their own scope
+    setEditorDialogHook(nullptr);  // tests install dialogs that live in their own scope
     app.reset();
     std::filesystem::current_path(oldDir);
     if (oldDrive) {

@@ -61,9 +61,9 @@ class ScriptedDialogs : public EditorDialogs {
   };
 
   explicit ScriptedDialogs(std::vector<uint16_t> answers = {}) : answers_(std::move(answers)) {
-    previous_ = setEditorDialogs(this);
+    previous_ = setEditorDialogHook(this);
   }
-  ~ScriptedDialogs() override { setEditorDialogs(previous_); }
+  ~ScriptedDialogs() override { setEditorDialogHook(previous_); }
   ScriptedDialogs(const ScriptedDialogs&) = delete;
   ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
@@ -147,7 +147,7 @@ struct GlobalsGuard {
     replaceText.clear();
     editorOptions = optPromptReplace | optBackupFiles;
     clipboardEditor = nullptr;
-    setEditorDialogs(nullptr);
+    setEditorDialogHook(nullptr);
   }
 };
 

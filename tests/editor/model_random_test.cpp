@@ -236,13 +236,13 @@ class RandomRun {
     test::loadText(*ed_, start);
     ref_.text = start;
     snapshot_ = start;
-    setEditorDialogs(&refusalCounter_);
+    setEditorDialogHook(&refusalCounter_);
   }
   ~RandomRun() {
     ed_.reset();
     clip_.reset();
     clipboardEditor = nullptr;
-    setEditorDialogs(nullptr);
+    setEditorDialogHook(nullptr);
     setTextBufferService(nullptr);
   }
 
