@@ -159,8 +159,8 @@ struct Screen : Group {
 
 struct ViewSetup {
   explicit ViewSetup(size_t bytes) : root(80, 23) {
-    editor = new TextEditor(Rect(0, 0, 80, 23), nullptr, nullptr, nullptr, 65520);
-    root.insert(editor);
+    editor = root.insert(
+        std::make_unique<TextEditor>(Rect(0, 0, 80, 23), nullptr, nullptr, nullptr, 65520));
     editor->select();
     editor->insertText(sampleText(bytes), false);
     editor->setSelection(editor->textLength / 2, editor->textLength / 2 + 300, false);

@@ -132,23 +132,23 @@ AsciiChartWindow::AsciiChartWindow() : Window(Rect(0, 0, 34, 12), "ASCII Chart",
   flags &= static_cast<uint8_t>(~(kWfGrow | kWfZoom));
   palette = kWpGrayWindow;
 
-  auto* info = new AsciiInfoLine(Rect(1, 10, 33, 11));
+  auto info = std::make_unique<AsciiInfoLine>(Rect(1, 10, 33, 11));
   info->options |= kOfFramed;
   info->eventMask |= kEvBroadcast;
-  insert(info);
+  insert(std::move(info));
 
-  auto* grid = new AsciiGrid(Rect(1, 1, 33, 9));
+  auto grid = std::make_unique<AsciiGrid>(Rect(1, 1, 33, 9));
   grid->options |= kOfFramed | kOfSelectable;
   grid->blockCursor();
   grid->showCursor();
-  insert(grid);
-  grid->select();
+  insert(std::move(grid))->select();
 }
 
 void registerAsciiTypes() {
-  registerType(kStreamAsciiGrid, [] { return new AsciiGrid(StreamTag{}); });
-  registerType(kStreamAsciiInfoLine, [] { return new AsciiInfoLine(StreamTag{}); });
-  registerType(kStreamAsciiChartWindow, [] { return new AsciiChartWindow(StreamTag{}); });
+  registerType(kStreamAsciiGrid, [] { return std::make_unique<AsciiGrid>(StreamTag{}); });
+  registerType(kStreamAsciiInfoLine, [] { return std::make_unique<AsciiInfoLine>(StreamTag{}); });
+  registerType(kStreamAsciiChartWindow,
+               [] { return std::make_unique<AsciiChartWindow>(StreamTag{}); });
 }
 
 }  // namespace xot

@@ -291,18 +291,18 @@ const char CalculatorDialog::kButtonChars[kButtons] = {'C', '\x1B', '%', '\xF1',
 CalculatorDialog::CalculatorDialog() : Dialog(Rect(5, 3, 29, 18), "Calculator") {
   options |= kOfFirstClick;
   insertButtons();
-  insert(new CalcDisplay(Rect(3, 2, 21, 3)));
+  insert(std::make_unique<CalcDisplay>(Rect(3, 2, 21, 3)));
 }
 
 void CalculatorDialog::insertButtons() {
   for (int i = 0; i < kButtons; ++i) {
     const int x = (i % 4) * 5 + 2;
     const int y = (i / 4) * 2 + 4;
-    auto* b = new Button(Rect(x, y, x + 5, y + 2), std::string(1, kButtonChars[i]), kCmCalcButton,
-                         kBfBroadcast);
+    auto b = std::make_unique<Button>(Rect(x, y, x + 5, y + 2), std::string(1, kButtonChars[i]),
+                                      kCmCalcButton, kBfBroadcast);
     b->options &= static_cast<uint16_t>(~kOfSelectable);
     // Behind the display and in front of the frame, as the constructor leaves them.
-    insertBefore(b, frame);
+    insertBefore(std::move(b), frame);
   }
 }
 
@@ -330,8 +330,9 @@ void CalculatorDialog::load(ObjectStream& s) {
 }
 
 void registerCalcTypes() {
-  registerType(kStreamCalcDisplay, [] { return new CalcDisplay(StreamTag{}); });
-  registerType(kStreamCalculatorDialog, [] { return new CalculatorDialog(StreamTag{}); });
+  registerType(kStreamCalcDisplay, [] { return std::make_unique<CalcDisplay>(StreamTag{}); });
+  registerType(kStreamCalculatorDialog,
+               [] { return std::make_unique<CalculatorDialog>(StreamTag{}); });
 }
 
 }  // namespace xot

@@ -144,12 +144,12 @@ CalendarWindow::CalendarWindow() : Window(Rect(1, 1, 23, 11), "Calendar", kWnNoN
   palette = kWpCyanWindow;
   Rect r = getExtent();
   r.grow(-1, -1);
-  insert(new CalendarView(r));
+  insert(std::make_unique<CalendarView>(r));
 }
 
 void registerCalendarTypes() {
-  registerType(kStreamCalendarView, [] { return new CalendarView(StreamTag{}); });
-  registerType(kStreamCalendarWindow, [] { return new CalendarWindow(StreamTag{}); });
+  registerType(kStreamCalendarView, [] { return std::make_unique<CalendarView>(StreamTag{}); });
+  registerType(kStreamCalendarWindow, [] { return std::make_unique<CalendarWindow>(StreamTag{}); });
 }
 
 }  // namespace xot

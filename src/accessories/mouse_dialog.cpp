@@ -43,17 +43,18 @@ MouseOptionsDialog::MouseOptionsDialog() : Dialog(Rect(0, 0, 34, 12), "Mouse opt
   // into the bar's range, and Cancel must give back the one in force when we opened.
   const int opening = InputTranslator::doubleDelay;
 
-  speedBar = new ScrollBar(Rect(3, 4, 30, 5));
-  speedBar->setParams(kMinInterval, kMinInterval, kMaxInterval, 20, 1);
-  speedBar->options |= kOfSelectable;
-  insert(speedBar);
+  auto bar = std::make_unique<ScrollBar>(Rect(3, 4, 30, 5));
+  bar->setParams(kMinInterval, kMinInterval, kMaxInterval, 20, 1);
+  bar->options |= kOfSelectable;
+  speedBar = insert(std::move(bar));
   speedBar->setValue(InputTranslator::doubleDelay);
 
-  insert(new Label(Rect(2, 2, 21, 3), "~M~ouse double click", speedBar));
-  insert(new DoubleClickTester(Rect(3, 3, 30, 4), "Fast       Medium      Slow"));
-  insert(new CheckBoxes(Rect(3, 6, 30, 7), {"~R~everse mouse buttons"}));
-  insert(new Button(Rect(9, 9, 19, 11), "O~K~", kCmOk, kBfDefault));
-  insert(new Button(Rect(21, 9, 31, 11), "Cancel", kCmCancel, kBfNormal));
+  insert(std::make_unique<Label>(Rect(2, 2, 21, 3), "~M~ouse double click", speedBar));
+  insert(std::make_unique<DoubleClickTester>(Rect(3, 3, 30, 4), "Fast       Medium      Slow"));
+  insert(std::make_unique<CheckBoxes>(Rect(3, 6, 30, 7),
+                                      std::vector<std::string>{"~R~everse mouse buttons"}));
+  insert(std::make_unique<Button>(Rect(9, 9, 19, 11), "O~K~", kCmOk, kBfDefault));
+  insert(std::make_unique<Button>(Rect(21, 9, 31, 11), "Cancel", kCmCancel, kBfNormal));
 
   savedInterval = static_cast<uint16_t>(opening);
   InputTranslator::doubleDelay = opening;

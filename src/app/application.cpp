@@ -118,12 +118,12 @@ std::string aboutText() {
   return text;
 }
 
-Dialog* makeAboutBox() {
-  auto* d = new Dialog(Rect(0, 0, 46, 17), "About");
+std::unique_ptr<Dialog> makeAboutBox() {
+  auto d = std::make_unique<Dialog>(Rect(0, 0, 46, 17), "About");
   d->options |= kOfCentered;
   d->flags &= static_cast<uint8_t>(~kWfMove);
-  d->insert(new StaticText(Rect(1, 1, 45, 13), aboutText()));
-  d->insert(new Button(Rect(18, 14, 28, 16), "O~K", kCmOk, kBfDefault));
+  d->insert(std::make_unique<StaticText>(Rect(1, 1, 45, 13), aboutText()));
+  d->insert(std::make_unique<Button>(Rect(18, 14, 28, 16), "O~K", kCmOk, kBfDefault));
   d->selectNext(Group::Direction::Forward);
   return d;
 }
@@ -138,12 +138,12 @@ void showAbout() {
 
 // ---- The application ----
 
-View* EditorApplication::initMenuBar(const Rect& r) {
-  return new MenuBar(Rect(r.a.x, r.a.y, r.b.x, r.a.y + 1), menuTree());
+std::unique_ptr<View> EditorApplication::initMenuBar(const Rect& r) {
+  return std::make_unique<MenuBar>(Rect(r.a.x, r.a.y, r.b.x, r.a.y + 1), menuTree());
 }
 
-View* EditorApplication::initStatusLine(const Rect& r) {
-  return new HintStatusLine(Rect(r.a.x, r.b.y - 1, r.b.x, r.b.y));
+std::unique_ptr<View> EditorApplication::initStatusLine(const Rect& r) {
+  return std::make_unique<HintStatusLine>(Rect(r.a.x, r.b.y - 1, r.b.x, r.b.y));
 }
 
 EditorApplication::EditorApplication(Backend& backend, const std::vector<std::string>& args)
@@ -170,9 +170,9 @@ EditorApplication::EditorApplication(Backend& backend, const StartupParameters& 
   Rect r = getExtent();
   r.a.x = r.b.x - 9;
   r.b.y = r.a.y + 1;
-  clockView = new ClockView(r);
-  clockView->growMode = kGfGrowLoX | kGfGrowHiX;  // stays at the right end when resized
-  insert(clockView);
+  auto clockOnBar = std::make_unique<ClockView>(r);
+  clockOnBar->growMode = kGfGrowLoX | kGfGrowHiX;  // stays at the right end when resized
+  clockView = insert(std::move(clockOnBar));
   placeClock(*this);
 
   // New and empty files end their lines as XOT_EOL says.
@@ -236,14 +236,14 @@ void EditorApplication::getEvent(Event& event) {
   if (event.what == kEvCommand && event.message.command == cmdHelp && !helpActive) {
     helpActive = true;
     auto helpFile = std::make_unique<FileStream>(helpFileName(), OpenMode::read);
-    HelpWindow* window =
+    std::unique_ptr<HelpWindow> window =
         helpFile->ok() ? openHelpWindow(std::move(helpFile), getHelpCtx()) : nullptr;
     if (window == nullptr) {
       messageBox(kNoHelpFileMessage, kMfError | kMfOKButton);
     } else {
-      if (validView(window) != nullptr) {
-        execView(window);
-        destroy(window);
+      if ((window = validView(std::move(window))) != nullptr) {
+        execView(window.get());
+        destroy(std::move(window));
       }
       clearEvent(event);
     }

@@ -5,6 +5,7 @@
 // dispatches the application's own commands.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,8 @@ class EditorApplication : public Program {
   void changeBounds(const Rect& bounds) override;
 
   // The menu bar on the first row of r and the status line on its last row.
-  View* initMenuBar(const Rect& r) override;
-  View* initStatusLine(const Rect& r) override;
+  std::unique_ptr<View> initMenuBar(const Rect& r) override;
+  std::unique_ptr<View> initStatusLine(const Rect& r) override;
 };
 
 // ---- The application's state ----
@@ -73,7 +74,7 @@ void updateArrangeCommands(const Desktop& desktop);
 // Empties a mouse press of any button state but the left button alone.
 void dropNonLeftPresses(Event& event);
 // The About box, ready to be executed.
-Dialog* makeAboutBox();
+std::unique_ptr<Dialog> makeAboutBox();
 // The About box's text: lines separated by CR, centred lines marked.
 std::string aboutText();
 // Shows the About box modally on the desktop.

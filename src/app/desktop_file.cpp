@@ -58,16 +58,12 @@ bool loadDesktop(ObjectStream& s) {
   if (app == nullptr || desktop == nullptr) return false;
   if (!closeAllWindows()) return false;
   while (s.ok()) {
-    Streamable* obj = s.readObject();
-    if (obj == nullptr) break;
-    auto* window = dynamic_cast<Window*>(obj);
-    if (window == nullptr) {
-      // Only windows lie on a desktop; anything else is a damaged or foreign file.
-      delete obj;
-      s.setError(StreamError::badReference);
-      break;
-    }
-    if (app->validView(window) != nullptr) desktop->insertBefore(window, desktop->background);
+    // The end, or an error: only windows lie on a desktop, anything else is a damaged or
+    // foreign file.
+    std::unique_ptr<Window> window = s.readObjectAs<Window>();
+    if (window == nullptr) break;
+    window = app->validView(std::move(window));
+    if (window != nullptr) desktop->insertBefore(std::move(window), desktop->background);
   }
   // The front window read takes the focus, as the front window had it when saved.
   for (View* v = desktop->first(); v != nullptr && v != desktop->background; v = v->nextView()) {

@@ -35,27 +35,25 @@ std::string withName(std::string_view text, const std::string& name) {
   return out.replace(at, 2, keepEnd(name, kShownNameLength));
 }
 
-InputLine* addSearchLine(Dialog* d, int y, int right, std::string_view label, int labelRight,
+InputLine* addSearchLine(Dialog& d, int y, int right, std::string_view label, int labelRight,
                          uint8_t historyId) {
-  auto* line = new InputLine(Rect(3, y, right, y + 1), static_cast<int>(kMaxSearchText));
-  d->insert(line);
-  d->insert(new Label(Rect(2, y - 1, labelRight, y), std::string(label), line));
-  d->insert(new HistoryButton(Rect(right, y, right + 3, y + 1), line, historyId));
+  auto* line = d.insert(
+      std::make_unique<InputLine>(Rect(3, y, right, y + 1), static_cast<int>(kMaxSearchText)));
+  d.insert(std::make_unique<Label>(Rect(2, y - 1, labelRight, y), std::string(label), line));
+  d.insert(std::make_unique<HistoryButton>(Rect(right, y, right + 3, y + 1), line, historyId));
   return line;
 }
 
-void addOkCancel(Dialog* d, int okX, int cancelX, int y) {
-  d->insert(new Button(Rect(okX, y, okX + 10, y + 2), "O~K~", kCmOk, kBfDefault));
-  d->insert(new Button(Rect(cancelX, y, cancelX + 10, y + 2), "Cancel", kCmCancel, kBfNormal));
+void addOkCancel(Dialog& d, int okX, int cancelX, int y) {
+  d.insert(std::make_unique<Button>(Rect(okX, y, okX + 10, y + 2), "O~K~", kCmOk, kBfDefault));
+  d.insert(std::make_unique<Button>(Rect(cancelX, y, cancelX + 10, y + 2), "Cancel", kCmCancel,
+                                    kBfNormal));
 }
 
 template <class Typed, class Record>
 uint16_t execute(Typed d, Record& data) {
-  if (Program::application == nullptr) {
-    View::destroy(d.view);
-    return kCmCancel;
-  }
-  return Program::application->executeDialog(d, data);
+  if (Program::application == nullptr) return kCmCancel;
+  return Program::application->executeDialog(std::move(d), data);
 }
 
 // The dialogs with the records they edit.
@@ -68,7 +66,7 @@ DialogFor<ReplaceDialogRecord> replaceDialog() {
 using FileNameRecord = uint8_t[kMaxPathLength + 1];
 DialogFor<FileNameRecord> fileDialog(std::string_view wildcard, std::string_view title,
                                      uint16_t options, uint8_t historyId) {
-  return {new FileDialog(wildcard, title, "~N~ame", options, historyId)};
+  return {std::make_unique<FileDialog>(wildcard, title, "~N~ame", options, historyId)};
 }
 
 // Runs the standard file dialog modally on name; on acceptance name becomes the chosen full
@@ -87,24 +85,26 @@ uint16_t executeFileDialog(std::string_view wildcard, std::string_view title, ui
 
 }  // namespace
 
-Dialog* createFindDialog() {
-  auto* d = new Dialog(Rect(0, 0, 38, 12), "Find Text");
+std::unique_ptr<Dialog> createFindDialog() {
+  auto d = std::make_unique<Dialog>(Rect(0, 0, 38, 12), "Find Text");
   d->options |= kOfCentered;
-  addSearchLine(d, 3, 32, "~T~ext To Find", 15, kFindHistory);
-  d->insert(new CheckBoxes(Rect(3, 5, 35, 7), {"~C~ase sensitive", "~W~hole words only"}));
-  addOkCancel(d, 14, 26, 9);
+  addSearchLine(*d, 3, 32, "~T~ext To Find", 15, kFindHistory);
+  d->insert(std::make_unique<CheckBoxes>(
+      Rect(3, 5, 35, 7), std::vector<std::string>{"~C~ase sensitive", "~W~hole words only"}));
+  addOkCancel(*d, 14, 26, 9);
   d->selectNext(Group::Direction::Forward);
   return d;
 }
 
-Dialog* createReplaceDialog() {
-  auto* d = new Dialog(Rect(0, 0, 40, 16), "Search And Replace Text");
+std::unique_ptr<Dialog> createReplaceDialog() {
+  auto d = std::make_unique<Dialog>(Rect(0, 0, 40, 16), "Search And Replace Text");
   d->options |= kOfCentered;
-  addSearchLine(d, 3, 34, "~T~ext To Find", 15, kFindHistory);
-  addSearchLine(d, 6, 34, "~N~ew Text", 12, kReplaceHistory);
-  d->insert(new CheckBoxes(Rect(3, 8, 37, 12), {"~C~ase sensitive", "~W~hole words only",
-                                                "~P~rompt on replace", "~R~eplace all"}));
-  addOkCancel(d, 17, 28, 13);
+  addSearchLine(*d, 3, 34, "~T~ext To Find", 15, kFindHistory);
+  addSearchLine(*d, 6, 34, "~N~ew Text", 12, kReplaceHistory);
+  d->insert(std::make_unique<CheckBoxes>(
+      Rect(3, 8, 37, 12), std::vector<std::string>{"~C~ase sensitive", "~W~hole words only",
+                                                   "~P~rompt on replace", "~R~eplace all"}));
+  addOkCancel(*d, 17, 28, 13);
   d->selectNext(Group::Direction::Forward);
   return d;
 }

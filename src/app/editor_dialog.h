@@ -3,6 +3,7 @@
 // and Search And Replace dialogs it shows and the file dialog for saving.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -65,8 +66,8 @@ class EditorDialog : public EditorDialogs {
 void installEditorDialog();
 
 // The Find and Search And Replace dialogs, centred, focus on the first input line.
-Dialog* createFindDialog();
-Dialog* createReplaceDialog();
+std::unique_ptr<Dialog> createFindDialog();
+std::unique_ptr<Dialog> createReplaceDialog();
 
 // Where the replace question goes (desktop coordinates) for an occurrence whose cursor is
 // at the screen point cursor: near the top of the desktop, unless that would cover the

@@ -105,11 +105,12 @@ EditorWindow* openEditor(std::string_view fileName, bool visible, bool cascade) 
   }
   createIfMissing(name);
   takeWindowNumber();
-  auto* window = static_cast<EditorWindow*>(
-      app->validView(new NumberedEditWindow(editorWindowBounds(), name, nextWindowNumber)));
-  if (window != nullptr) {
-    if (!visible) window->hide();
-    desktop->insert(window);
+  auto made = app->validView(
+      std::make_unique<NumberedEditWindow>(editorWindowBounds(), name, nextWindowNumber));
+  EditorWindow* window = nullptr;
+  if (made != nullptr) {
+    if (!visible) made->hide();
+    window = desktop->insert(std::move(made));
     if (window->editorView != nullptr) reportRecoveryFiles(window->editorView->filePath);
   }
   if (cascade) cascadeDesktop();
@@ -137,12 +138,12 @@ void openFileList(const std::string& listName) {
 void createClipboardWindow() {
   Program* app = Program::application;
   if (app == nullptr || Program::desktop == nullptr) return;
-  auto* window =
-      static_cast<EditorWindow*>(app->validView(new EditorWindow(clipboardWindowBounds(), "", 0)));
-  clipboardWindow = window;
-  if (window == nullptr) return;
-  window->hide();
-  if (app->insertWindow(window) == nullptr) {
+  auto made = app->validView(std::make_unique<EditorWindow>(clipboardWindowBounds(), "", 0));
+  clipboardWindow = made.get();
+  if (made == nullptr) return;
+  made->hide();
+  EditorWindow* window = app->insertWindow(std::move(made));
+  if (window == nullptr) {
     clipboardWindow = nullptr;
     return;
   }
@@ -169,9 +170,9 @@ void openFile(const std::string& mask) {
 
 void changeDirectory() {
   if (Program::application == nullptr) return;
-  auto* d = new ChDirDialog(kCdHelpButton, kFileNameHistory);
+  auto d = std::make_unique<ChDirDialog>(kCdHelpButton, kFileNameHistory);
   d->helpCtx = ctxChangeDirectoryDialog;
-  Program::application->executeDialog(d);
+  Program::application->executeDialog(std::move(d));
 }
 
 void showClipboardWindow() {

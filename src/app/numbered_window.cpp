@@ -27,7 +27,8 @@ void NumberedEditWindow::load(ObjectStream& s) {
 }
 
 void registerNumberedWindowType() {
-  registerType(kStreamNumberedEditWindow, [] { return new NumberedEditWindow(StreamTag{}); });
+  registerType(kStreamNumberedEditWindow,
+               [] { return std::make_unique<NumberedEditWindow>(StreamTag{}); });
 }
 
 }  // namespace xot

@@ -23,10 +23,10 @@ namespace xot {
 
 namespace {
 
-Window* openAccessory(Window* window, uint16_t helpCtx) {
+Window* openAccessory(std::unique_ptr<Window> window, uint16_t helpCtx) {
+  if (Program::application == nullptr) return nullptr;
   window->helpCtx = helpCtx;
-  return Program::application ? Program::application->insertWindow(window)
-                              : (View::destroy(window), nullptr);
+  return Program::application->insertWindow(std::move(window));
 }
 
 ColorGroup windowGroup(std::string name, uint8_t base, bool currentDay) {
@@ -78,15 +78,15 @@ ColorGroupList colorGroups() {
 }
 
 Window* openAsciiChart() {
-  return openAccessory(new AsciiChartWindow, ctxAsciiChart);
+  return openAccessory(std::make_unique<AsciiChartWindow>(), ctxAsciiChart);
 }
 
 Window* openCalendar() {
-  return openAccessory(new CalendarWindow, ctxCalendar);
+  return openAccessory(std::make_unique<CalendarWindow>(), ctxCalendar);
 }
 
 Window* openCalculator() {
-  return openAccessory(new CalculatorDialog, ctxCalculator);
+  return openAccessory(std::make_unique<CalculatorDialog>(), ctxCalculator);
 }
 
 void showReferenceHelp(uint16_t helpCtx) {
@@ -97,12 +97,12 @@ void showReferenceHelp(uint16_t helpCtx) {
   if (referenceHelpActive) return;
   referenceHelpActive = true;
   auto helpFile = std::make_unique<FileStream>(helpFileName(), OpenMode::read);
-  HelpWindow* window =
+  std::unique_ptr<HelpWindow> window =
       helpFile->ok() ? openHelpWindow(std::move(helpFile), app->getHelpCtx()) : nullptr;
   if (window == nullptr) {
     messageBox(kNoHelpFileMessage, kMfError | kMfOKButton);
-  } else if (app->validView(window) != nullptr) {
-    desktop->insert(window);
+  } else if ((window = app->validView(std::move(window))) != nullptr) {
+    desktop->insert(std::move(window));
     desktop->helpCtx = kHcNoContext;
   }
   referenceHelpActive = false;
@@ -110,21 +110,21 @@ void showReferenceHelp(uint16_t helpCtx) {
 
 void showMouseDialog() {
   if (Program::application == nullptr) return;
-  auto* dialog = new MouseOptionsDialog;
+  auto dialog = std::make_unique<MouseOptionsDialog>();
   dialog->helpCtx = ctxMouseDialog;
   uint16_t reverse = InputTranslator::mouseReverse ? 1 : 0;
-  if (Program::application->executeDialog(dialog, reverse) != kCmCancel)
+  if (Program::application->executeDialog(std::move(dialog), reverse) != kCmCancel)
     InputTranslator::mouseReverse = (reverse & 0xFF) != 0;
 }
 
 void showColorsDialog() {
   Program* app = Program::application;
   if (app == nullptr) return;
-  auto* dialog = new ColorDialog(colorGroups());
+  auto dialog = std::make_unique<ColorDialog>(colorGroups());
   dialog->helpCtx = ctxColorsDialog;
   std::string& palette = currentAppPalette();
   ColorDialog::Data data{palette};
-  if (app->executeDialog(dialog, data) == kCmCancel) return;
+  if (app->executeDialog(std::move(dialog), data) == kCmCancel) return;
   palette = data.palette;
   app->redrawAll();
 }

@@ -125,11 +125,12 @@ void EditorWindow::load(ObjectStream& s) {
 }
 
 void registerEditorTypes() {
-  registerType(kStreamTextEditor, [] { return new TextEditor(StreamTag{}); });
-  registerType(kStreamMemoEditor, [] { return new MemoEditor(StreamTag{}); });
-  registerType(kStreamFileTextEditor, [] { return new FileTextEditor(StreamTag{}); });
-  registerType(kStreamPositionIndicator, [] { return new PositionIndicator(StreamTag{}); });
-  registerType(kStreamEditorWindow, [] { return new EditorWindow(StreamTag{}); });
+  registerType(kStreamTextEditor, [] { return std::make_unique<TextEditor>(StreamTag{}); });
+  registerType(kStreamMemoEditor, [] { return std::make_unique<MemoEditor>(StreamTag{}); });
+  registerType(kStreamFileTextEditor, [] { return std::make_unique<FileTextEditor>(StreamTag{}); });
+  registerType(kStreamPositionIndicator,
+               [] { return std::make_unique<PositionIndicator>(StreamTag{}); });
+  registerType(kStreamEditorWindow, [] { return std::make_unique<EditorWindow>(StreamTag{}); });
 }
 
 }  // namespace xot

@@ -12,10 +12,9 @@ namespace xot {
 namespace {
 
 template <class T>
-T* insertHidden(Group& window, T* view) {
+T* insertHidden(Group& window, std::unique_ptr<T> view) {
   view->hide();
-  window.insert(view);
-  return view;
+  return window.insert(std::move(view));
 }
 
 }  // namespace
@@ -25,13 +24,12 @@ EditorWindow::EditorWindow(const Rect& bounds, std::string_view fileName, int16_
   options |= kOfTileable;
   const int w = size.x;
   const int h = size.y;
-  auto* hBar = insertHidden(*this, new ScrollBar(Rect(18, h - 1, w - 2, h)));
-  auto* vBar = insertHidden(*this, new ScrollBar(Rect(w - 1, 1, w, h - 1)));
-  auto* indicator = insertHidden(*this, new PositionIndicator(Rect(2, h - 1, 16, h)));
+  auto* hBar = insertHidden(*this, std::make_unique<ScrollBar>(Rect(18, h - 1, w - 2, h)));
+  auto* vBar = insertHidden(*this, std::make_unique<ScrollBar>(Rect(w - 1, 1, w, h - 1)));
+  auto* indicator = insertHidden(*this, std::make_unique<PositionIndicator>(Rect(2, h - 1, 16, h)));
   Rect r = getExtent();
   r.grow(-1, -1);
-  editorView = new FileTextEditor(r, hBar, vBar, indicator, fileName);
-  insert(editorView);
+  editorView = insert(std::make_unique<FileTextEditor>(r, hBar, vBar, indicator, fileName));
 }
 
 EditorWindow::EditorWindow(StreamTag tag) : Window(tag) {}

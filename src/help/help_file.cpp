@@ -97,7 +97,7 @@ HelpFileReader::HelpFileReader(std::unique_ptr<ObjectStream> stream) : stream_(s
     return;
   }
   s.seek(static_cast<uint64_t>(indexPosition_));
-  index_.reset(s.readObjectAs<HelpTopicIndex>());
+  index_ = s.readObjectAs<HelpTopicIndex>();
   // A null record reads without error but leaves no index.
   if (s.ok() && !index_) s.setError(StreamError::badType, 0);
 }
@@ -122,7 +122,7 @@ std::unique_ptr<HelpTopic> HelpFileReader::topicFor(uint16_t context) {
   const int32_t position = index_->positionOf(context);
   if (position <= 0) return noHelpTopic();
   stream_->seek(static_cast<uint64_t>(position));
-  std::unique_ptr<HelpTopic> topic(stream_->readObjectAs<HelpTopic>());
+  std::unique_ptr<HelpTopic> topic = stream_->readObjectAs<HelpTopic>();
   if (!stream_->ok()) {
     // One damaged topic must not make the rest of the file unreadable.
     stream_->clearError();
@@ -138,8 +138,8 @@ std::unique_ptr<HelpTopic> HelpFileReader::noHelpTopic() {
 }
 
 void registerHelpTypes() {
-  registerType(kStreamHelpTopic, [] { return new HelpTopic; });
-  registerType(kStreamHelpTopicIndex, [] { return new HelpTopicIndex; });
+  registerType(kStreamHelpTopic, [] { return std::make_unique<HelpTopic>(); });
+  registerType(kStreamHelpTopicIndex, [] { return std::make_unique<HelpTopicIndex>(); });
 }
 
 }  // namespace xot

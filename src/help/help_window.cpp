@@ -19,16 +19,15 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpFileReader> reader, uint16_t context)
   r.grow(-2, -1);
   ScrollBar* hBar = standardScrollBar(kSbHorizontal | kSbHandleKeyboard);
   ScrollBar* vBar = standardScrollBar(kSbVertical | kSbHandleKeyboard);
-  textView = new HelpTextView(r, hBar, vBar, std::move(reader), context);
-  insert(textView);
+  textView = insert(std::make_unique<HelpTextView>(r, hBar, vBar, std::move(reader), context));
 }
 
 Palette HelpWindow::getPalette() const {
   return Palette("\x80\x81\x82\x83\x84\x85\x86\x87", 8);
 }
 
-HelpWindow* openHelpWindow(std::unique_ptr<ObjectStream> helpFile, uint16_t context,
-                           StreamError* error) {
+std::unique_ptr<HelpWindow> openHelpWindow(std::unique_ptr<ObjectStream> helpFile, uint16_t context,
+                                           StreamError* error) {
   if (error != nullptr) *error = StreamError::ok;
   if (!helpFile) return nullptr;
   auto reader = std::make_unique<HelpFileReader>(std::move(helpFile));
@@ -36,7 +35,7 @@ HelpWindow* openHelpWindow(std::unique_ptr<ObjectStream> helpFile, uint16_t cont
     if (error != nullptr) *error = reader->status();
     return nullptr;
   }
-  return new HelpWindow(std::move(reader), context);
+  return std::make_unique<HelpWindow>(std::move(reader), context);
 }
 
 }  // namespace xot

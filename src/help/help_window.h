@@ -26,7 +26,7 @@ class HelpWindow : public Window {
 // Opens a reader on an open help file and builds a help window showing context. When the
 // file cannot be read as help (the stream's error state after reading the header and the
 // index) the stream is closed, null is returned and *error (if given) holds that error.
-HelpWindow* openHelpWindow(std::unique_ptr<ObjectStream> helpFile, uint16_t context,
-                           StreamError* error = nullptr);
+std::unique_ptr<HelpWindow> openHelpWindow(std::unique_ptr<ObjectStream> helpFile, uint16_t context,
+                                           StreamError* error = nullptr);
 
 }  // namespace xot

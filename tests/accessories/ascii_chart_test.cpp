@@ -24,8 +24,7 @@ constexpr uint8_t kChartColor = 29;  // window entry 6 of the gray window set
 class AsciiChartTest : public ::testing::Test {
  public:
   AsciiChartTest() : root(80, 14) {
-    window = new AsciiChartWindow();
-    root.insert(window);
+    window = root.insert(std::make_unique<AsciiChartWindow>());
     grid = dynamic_cast<AsciiGrid*>(window->current());
     window->forEach([&](View* p) {
       if (auto* i = dynamic_cast<AsciiInfoLine*>(p)) info = i;
@@ -142,8 +141,7 @@ TEST_F(AsciiChartTest, DraggingFollowsTheMouseInsideTheGrid) {
 }
 
 TEST_F(AsciiChartTest, TwoChartsSelectIndependently) {
-  auto* other = new AsciiChartWindow();
-  root.insert(other);
+  auto* other = root.insert(std::make_unique<AsciiChartWindow>());
   other->moveTo(40, 0);
   auto* otherGrid = dynamic_cast<AsciiGrid*>(other->current());
   AsciiInfoLine* otherInfo = nullptr;

@@ -169,8 +169,7 @@ TEST(CalcReal48, RoundTripsWithinThirtyNineBitsAndClampsTheRange) {
 class CalculatorTest : public ::testing::Test {
  protected:
   CalculatorTest() : root(40, 20) {
-    dialog = new CalculatorDialog();
-    root.insert(dialog);
+    dialog = root.insert(std::make_unique<CalculatorDialog>());
     display = dynamic_cast<CalcDisplay*>(dialog->current());
   }
   std::vector<Button*> buttons() const {

@@ -32,8 +32,7 @@ class CalendarTest : public ::testing::Test {
  public:
   CalendarTest() : root(40, 14) {
     setToday(2026, 12, 12);
-    window = new CalendarWindow();
-    root.insert(window);
+    window = root.insert(std::make_unique<CalendarWindow>());
     view = dynamic_cast<CalendarView*>(window->current());
   }
   ~CalendarTest() override { setTestClock(std::nullopt); }

@@ -30,10 +30,7 @@ class Root : public Group {
 
 class ClockViewTest : public ::testing::Test {
  protected:
-  ClockViewTest() {
-    clock = new ClockView(Rect(11, 0, 20, 1));
-    root.insert(clock);
-  }
+  ClockViewTest() { clock = root.insert(std::make_unique<ClockView>(Rect(11, 0, 20, 1))); }
   ~ClockViewTest() override { setTestClock(std::nullopt); }
 
   void at(int h, int m, int s) {

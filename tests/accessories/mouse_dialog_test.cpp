@@ -44,12 +44,12 @@ class MouseDialogTest : public ::testing::Test {
   }
   // What the application does: load the flag, run modally, store the flag back unless
   // cancelled.
-  uint16_t run(MouseOptionsDialog* d, uint16_t& record, std::deque<Event> input) {
+  uint16_t run(std::unique_ptr<MouseOptionsDialog> d, uint16_t& record, std::deque<Event> input) {
     root.queue = std::move(input);
     d->setData(&record);
-    const uint16_t result = root.execView(d);
+    const uint16_t result = root.execView(d.get());
     if (result != kCmCancel) d->getData(&record);
-    View::destroy(d);
+    View::destroy(std::move(d));
     return result;
   }
 
@@ -57,8 +57,7 @@ class MouseDialogTest : public ::testing::Test {
 };
 
 TEST_F(MouseDialogTest, Layout) {
-  auto* d = new MouseOptionsDialog();
-  root.insert(d);
+  auto* d = root.insert(std::make_unique<MouseOptionsDialog>());
   EXPECT_EQ(d->getBounds(), Rect(23, 6, 57, 18));
   EXPECT_EQ(d->title, "Mouse options");
   ASSERT_NE(d->speedBar, nullptr);
@@ -130,8 +129,7 @@ TEST_F(MouseDialogTest, TheIntervalFollowsTheBarAndCancelGivesItBack) {
   for (const auto& c : cases) {
     InputTranslator::doubleDelay = 8;
     uint16_t record = c.startRecord;
-    auto* d = new MouseOptionsDialog();
-    EXPECT_EQ(run(d, record, c.input), c.result) << c.name;
+    EXPECT_EQ(run(std::make_unique<MouseOptionsDialog>(), record, c.input), c.result) << c.name;
     EXPECT_FALSE(root.exhausted) << c.name;
     EXPECT_EQ(InputTranslator::doubleDelay, c.interval) << c.name;
     EXPECT_EQ(record, c.record) << c.name;
@@ -150,8 +148,7 @@ TEST_F(MouseDialogTest, TheRecordLoadsTheCheckBox) {
 class TesterTest : public MouseDialogTest {
  public:
   TesterTest() {
-    dialog = new MouseOptionsDialog();
-    root.insert(dialog);
+    dialog = root.insert(std::make_unique<MouseOptionsDialog>());
     tester = all<DoubleClickTester>(dialog)[0];
   }
   // A press and release on the tester's cell 5 at each time (milliseconds).

@@ -455,10 +455,10 @@ TEST_F(ApplicationTest, ArrangeCommandsFollowVisibleTileableWindows) {
        false},
       {"tileable again", [](Window* w) { w->options |= kOfTileable; }, true},
   };
-  auto* w = new Window(Rect(0, 0, 30, 10), "W", 1);
-  w->options |= kOfTileable;
-  w->hide();
-  Program::desktop->insert(w);
+  auto made = std::make_unique<Window>(Rect(0, 0, 30, 10), "W", 1);
+  made->options |= kOfTileable;
+  made->hide();
+  Window* w = Program::desktop->insert(std::move(made));
   for (const Step& s : steps) {
     s.change(w);
     app->step();

@@ -216,9 +216,7 @@ TEST_F(DesktopFileTest, HelpWindowsAreLeftOutWithoutFailingTheSave) {
   HelpFileWriter writer;
   writer.addTopic(ctxVantorReference, topic.build());
   auto help = std::make_unique<MemoryStream>(writer.bytes());
-  HelpWindow* window = openHelpWindow(std::move(help), ctxVantorReference);
-  ASSERT_NE(window, nullptr);
-  Program::desktop->insert(window);
+  ASSERT_NE(Program::desktop->insert(openHelpWindow(std::move(help), ctxVantorReference)), nullptr);
   openCalendar();
   saveDesktop(fileName());
   EXPECT_EQ(lastScreen().find(kDesktopCreateMessage), std::string::npos);

@@ -113,7 +113,7 @@ TEST_F(LowMemoryTest, RunningOutWhileOpeningFilesIsReportedAndTheEditorGoesOn) {
     std::ofstream(names.back()) << std::string(60000, static_cast<char>('a' + i));
   }
   start();
-  app->insert(new Opener(names));
+  app->insert(std::make_unique<Opener>(names));
   app->step();
   capBytes = liveBytes + 6 * 65536;
 

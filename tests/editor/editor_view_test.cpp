@@ -33,8 +33,8 @@ struct EditorView : ::testing::Test {
   void open(std::string_view text, int w = 20, int h = 5, uint16_t size = 4096) {
     root.screen.resize(w, h);
     root.changeBounds(Rect(0, 0, w, h));
-    editor = new TextEditor(Rect(0, 0, w, h), nullptr, nullptr, nullptr, size);
-    root.insert(editor);
+    editor = root.insert(
+        std::make_unique<TextEditor>(Rect(0, 0, w, h), nullptr, nullptr, nullptr, size));
     editor->select();
     editor->setState(kSfActive, true);  // as its window's activation would
     editor->insertText(text, false);
@@ -105,8 +105,7 @@ TEST_F(EditorView, ACursorBeyondColumn256IsKeptInViewWithWhatIsTypedThere) {
   for (int i = 0; i < 300; ++i) line += static_cast<char>('a' + i % 26);
   for (const LineEnd lineEnd : {LineEnd::crlf, LineEnd::lf}) {
     SCOPED_TRACE(lineEnd == LineEnd::lf ? "LF" : "CR LF");
-    auto* hbar = new ScrollBar(Rect(0, 5, 20, 6));
-    root.insert(hbar);
+    auto* hbar = root.insert(std::make_unique<ScrollBar>(Rect(0, 5, 20, 6)));
     open("");
     editor->horizontalBar = hbar;
     editor->lineEnd = lineEnd;
@@ -486,14 +485,11 @@ TEST_F(EditorView, OverwriteModeShowsABlockCursor) {
 TEST_F(EditorView, ScrollBarsFollowTheViewAndMoveItWithoutTheCursor) {
   root.screen.resize(22, 6);
   root.changeBounds(Rect(0, 0, 22, 6));
-  auto* vbar = new ScrollBar(Rect(21, 0, 22, 5));
-  auto* hbar = new ScrollBar(Rect(0, 5, 21, 6));
-  auto* indicator = new PositionIndicator(Rect(0, 5, 10, 6));
-  root.insert(vbar);
-  root.insert(hbar);
-  root.insert(indicator);
-  editor = new TextEditor(Rect(0, 0, 20, 5), hbar, vbar, indicator, 4096);
-  root.insert(editor);
+  auto* vbar = root.insert(std::make_unique<ScrollBar>(Rect(21, 0, 22, 5)));
+  auto* hbar = root.insert(std::make_unique<ScrollBar>(Rect(0, 5, 21, 6)));
+  auto* indicator = root.insert(std::make_unique<PositionIndicator>(Rect(0, 5, 10, 6)));
+  editor =
+      root.insert(std::make_unique<TextEditor>(Rect(0, 0, 20, 5), hbar, vbar, indicator, 4096));
   editor->select();
   editor->setState(kSfActive, true);
   std::string text;
@@ -537,8 +533,7 @@ TEST(PositionIndicatorView, ShowsLineAndColumnWithTheColonInColumnSeven) {
   };
   for (const Case& c : cases) {
     test::TestRoot root(14, 1);
-    auto* indicator = new PositionIndicator(Rect(0, 0, 14, 1));
-    root.insert(indicator);
+    auto* indicator = root.insert(std::make_unique<PositionIndicator>(Rect(0, 0, 14, 1)));
     indicator->showPosition(c.position, c.modified);
     root.redraw();
     EXPECT_EQ(root.row(0), c.row);

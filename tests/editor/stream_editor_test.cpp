@@ -38,9 +38,9 @@ struct EditorStream : ::testing::Test {
     s.seek(0);
     s.beginLoadOwner();
     for (size_t i = 0; i < n; ++i) {
-      Streamable* obj = s.readObject();
-      s.addLoadedMember(obj);
-      out.emplace_back(dynamic_cast<View*>(obj));
+      std::unique_ptr<Streamable> obj = s.readObject();
+      s.addLoadedMember(obj.get());
+      out.emplace_back(dynamic_cast<View*>(obj.release()));
     }
     s.endLoadOwner();
     EXPECT_EQ(s.readU16(), 0xBEEF);

@@ -19,15 +19,12 @@ using test::ScriptedDialogs;
 
 struct EditorWindowTest : ::testing::Test {
   test::TestRoot root{80, 25};
-  Desktop* desktop = new Desktop(Rect(0, 1, 80, 24));
+  Desktop* desktop = root.insert(std::make_unique<Desktop>(Rect(0, 1, 80, 24)));
   test::TempDir dir;
   test::GlobalsGuard globals;
 
-  EditorWindowTest() { root.insert(desktop); }
   EditorWindow* open(std::string_view name, Rect r = Rect(0, 0, 40, 12)) {
-    auto* w = new EditorWindow(r, name, 1);
-    desktop->insert(w);
-    return w;
+    return desktop->insert(std::make_unique<EditorWindow>(r, name, 1));
   }
   bool onDesktop(View* w) const {
     return desktop->firstThat([w](View* v) { return v == w; }) != nullptr;

@@ -26,8 +26,7 @@ class ColorDialogTest : public ::testing::Test {
     open();
   }
   void open() {
-    dialog = new ColorDialog(twoGroups());
-    root.insert(dialog);
+    dialog = root.insert(std::make_unique<ColorDialog>(twoGroups()));
     ColorDialog::Data data{std::string("\x07\x17\x27", 3)};
     dialog->setData(&data);
   }

@@ -25,18 +25,15 @@ using test::TestRoot;
 // The Find dialog's controls, in insertion order.
 struct FindDialog {
   explicit FindDialog(TestRoot& root) {
-    dialog = new Dialog(Rect(0, 0, 38, 12), "Find");
-    input = new InputLine(Rect(3, 3, 32, 4), 80);
-    dialog->insert(input);
-    label = new Label(Rect(2, 2, 15, 3), "~T~ext To Find", input);
-    dialog->insert(label);
-    boxes = new CheckBoxes(Rect(3, 5, 35, 7), {"~C~ase sensitive", "~W~hole words only"});
-    dialog->insert(boxes);
-    ok = new Button(Rect(14, 9, 24, 11), "O~K~", kCmOk, kBfDefault);
-    dialog->insert(ok);
-    cancel = new Button(Rect(26, 9, 36, 11), "Cancel", kCmCancel, kBfNormal);
-    dialog->insert(cancel);
-    root.insert(dialog);
+    auto d = std::make_unique<Dialog>(Rect(0, 0, 38, 12), "Find");
+    input = d->insert(std::make_unique<InputLine>(Rect(3, 3, 32, 4), 80));
+    label = d->insert(std::make_unique<Label>(Rect(2, 2, 15, 3), "~T~ext To Find", input));
+    boxes = d->insert(std::make_unique<CheckBoxes>(
+        Rect(3, 5, 35, 7), std::vector<std::string>{"~C~ase sensitive", "~W~hole words only"}));
+    ok = d->insert(std::make_unique<Button>(Rect(14, 9, 24, 11), "O~K~", kCmOk, kBfDefault));
+    cancel =
+        d->insert(std::make_unique<Button>(Rect(26, 9, 36, 11), "Cancel", kCmCancel, kBfNormal));
+    dialog = root.insert(std::move(d));
     input->select();
   }
   Dialog* dialog;
@@ -140,8 +137,7 @@ TEST_F(ControlTest, InputLineEditing) {
       {"right stops at the end", "ab", {{kKeyEnd}, {kKeyRight}}, "ab", 2, 2, 2},
   };
   for (const Case& c : cases) {
-    auto* line = new InputLine(Rect(0, 0, 8, 1), 10);
-    root.insert(line);
+    auto* line = root.insert(std::make_unique<InputLine>(Rect(0, 0, 8, 1), 10));
     line->setText(c.start);
     line->select();
     for (const Key& k : c.keys) {
@@ -157,8 +153,7 @@ TEST_F(ControlTest, InputLineEditing) {
 }
 
 TEST_F(ControlTest, InputLineScrollsWithArrowsAndTakesPastes) {
-  auto* line = new InputLine(Rect(0, 0, 8, 1), 40);
-  root.insert(line);
+  auto* line = root.insert(std::make_unique<InputLine>(Rect(0, 0, 8, 1), 40));
   line->select();
   Event paste;
   paste.what = kEvPaste;
@@ -178,8 +173,7 @@ TEST_F(ControlTest, InputLineScrollsWithArrowsAndTakesPastes) {
 // Any character typed goes in as UTF-8; the cursor, Backspace and Delete step over whole
 // characters, wide ones take two cells, and the length limit never cuts a character.
 TEST_F(ControlTest, InputLineHoldsUtf8) {
-  auto* line = new InputLine(Rect(0, 0, 8, 1), 8);
-  root.insert(line);
+  auto* line = root.insert(std::make_unique<InputLine>(Rect(0, 0, 8, 1), 8));
   line->select();
   for (char32_t c : {U'a', U'\u00E9', U'\u65E5', U'b'}) {
     Event key = keyEvent(0);
@@ -241,8 +235,8 @@ TEST_F(ControlTest, CheckBoxesAndRadioButtons) {
   EXPECT_EQ(root.row(6).substr(3, 24), " [X] Whole words only   ");
 
   // Three items in two rows: the third starts a second column.
-  auto* radio = new RadioButtons(Rect(3, 7, 35, 9), {"~O~ne", "~T~wo", "T~h~ree"});
-  f.dialog->insert(radio);
+  auto* radio = f.dialog->insert(std::make_unique<RadioButtons>(
+      Rect(3, 7, 35, 9), std::vector<std::string>{"~O~ne", "~T~wo", "T~h~ree"}));
   radio->select();
   send(keyEvent(kKeyDown));
   EXPECT_EQ(radio->value, 1);
@@ -324,19 +318,18 @@ TEST_F(ControlTest, BroadcastButtonTellsItsOwner) {
     }
     void* heard = nullptr;
   };
-  auto* d = new Listener(Rect(0, 0, 30, 10), "Calc");
-  auto* b = new Button(Rect(2, 2, 8, 4), "7", 100, kBfBroadcast);
-  d->insert(b);
-  root.insert(d);
+  auto made = std::make_unique<Listener>(Rect(0, 0, 30, 10), "Calc");
+  auto* b = made->insert(std::make_unique<Button>(Rect(2, 2, 8, 4), "7", 100, kBfBroadcast));
+  auto* d = root.insert(std::move(made));
   b->press();
   EXPECT_EQ(d->heard, b);
   EXPECT_EQ(takeCommand(), 0);
 }
 
 TEST_F(ControlTest, ButtonDrawsTitleCentredWithShadow) {
-  auto* d = new Dialog(Rect(0, 0, 30, 8), "");
-  d->insert(new Button(Rect(2, 2, 12, 4), "O~K~", kCmOk, kBfNormal));
-  root.insert(d);
+  auto d = std::make_unique<Dialog>(Rect(0, 0, 30, 8), "");
+  d->insert(std::make_unique<Button>(Rect(2, 2, 12, 4), "O~K~", kCmOk, kBfNormal));
+  root.insert(std::move(d));
   root.redraw();
   EXPECT_EQ(root.row(2).substr(2, 10), "   OK    \xDC");
   EXPECT_EQ(root.row(3).substr(2, 10), " \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF");
@@ -367,12 +360,11 @@ TEST_F(ControlTest, DialogPalettesMapToTheirApplicationEntries) {
     uint8_t label;  // label normal: dialog entry 7
   } cases[] = {{kDpGrayDialog, 37, 38}, {kDpBlueDialog, 69, 70}, {kDpCyanDialog, 101, 102}};
   for (const auto& c : cases) {
-    auto* d = new Dialog(Rect(0, 0, 30, 6), "");
-    d->palette = c.palette;
-    auto* text = new StaticText(Rect(1, 1, 10, 2), "text");
-    d->insert(text);
-    d->insert(new Label(Rect(1, 2, 10, 3), "label", text));
-    root.insert(d);
+    auto made = std::make_unique<Dialog>(Rect(0, 0, 30, 6), "");
+    made->palette = c.palette;
+    auto* text = made->insert(std::make_unique<StaticText>(Rect(1, 1, 10, 2), "text"));
+    made->insert(std::make_unique<Label>(Rect(1, 2, 10, 3), "label", text));
+    auto* d = root.insert(std::move(made));
     root.redraw();
     EXPECT_EQ(root.attr(1, 1), c.text) << c.palette;
     EXPECT_EQ(root.attr(2, 2), c.label) << c.palette;

@@ -79,8 +79,9 @@ class FileDialogTest : public ::testing::Test {
   }
   std::string savedHome;
 
-  FileDialog* makeDialog(const std::string& wildcard) {
-    auto* d = new FileDialog(wildcard, "Open a file", "~N~ame", kFdOpenButton | kFdHelpButton, 100);
+  std::unique_ptr<FileDialog> makeDialog(const std::string& wildcard) {
+    auto d = std::make_unique<FileDialog>(wildcard, "Open a file", "~N~ame",
+                                          kFdOpenButton | kFdHelpButton, 100);
     d->directory = tree.dir;
     d->readDirectory();
     return d;
@@ -169,8 +170,7 @@ TEST_F(FileDialogTest, AcceptsNamesAndWalksDirectories) {
        ""},
   };
   for (const auto& c : cases) {
-    FileDialog* d = makeDialog("*.*");
-    root.insert(d);
+    FileDialog* d = root.insert(makeDialog("*.*"));
     std::vector<Event> events;
     for (const auto& s : c.steps) events.insert(events.end(), s.begin(), s.end());
     if (std::string(c.name).starts_with("list: double")) {
@@ -198,10 +198,10 @@ TEST_F(FileDialogTest, TwoColumnsWithDotFilesLastAndLeftRightHomeEnd) {
   for (int i = 0; i < 12; ++i)
     std::ofstream(dir + "f" + std::string(i < 10 ? "0" : "") + std::to_string(i));
   std::ofstream(dir + ".hidden");
-  FileDialog* d = makeDialog("*.*");
-  d->directory = dir;
-  d->readDirectory();
-  root.insert(d);
+  auto made = makeDialog("*.*");
+  made->directory = dir;
+  made->readDirectory();
+  FileDialog* d = root.insert(std::move(made));
   // Nine rows a column: f00 to f08, then f09 to f11, .hidden, .., d/ and .cfg/.
   ASSERT_EQ(names(d->fileList->entries()),
             (std::vector<std::string>{"f00", "f01", "f02", "f03", "f04", "f05", "f06", "f07", "f08",
@@ -234,10 +234,10 @@ TEST_F(FileDialogTest, ANamePickedFromTheListIsChosenByItsExactBytes) {
   const std::vector<std::string> odd = {"bad\xff\xfe.txt", "caf\xc3\xa9.txt", "x\x1b[2J.txt", "~"};
   for (const std::string& name : odd) std::ofstream(dir + name) << "x";
   for (size_t i = 0; i < odd.size(); ++i) {
-    FileDialog* d = makeDialog("*.*");
-    d->directory = dir;
-    d->readDirectory();
-    root.insert(d);
+    auto made = makeDialog("*.*");
+    made->directory = dir;
+    made->readDirectory();
+    FileDialog* d = root.insert(std::move(made));
     const auto& entries = d->fileList->entries();
     const auto at = std::find_if(entries.begin(), entries.end(),
                                  [&](const FileEntry& e) { return e.name == odd[i]; });
@@ -256,8 +256,7 @@ TEST_F(FileDialogTest, ADirectoryNameTooLongForTheNameLineIsStillEnteredWhole) {
   // The line holds 255 bytes: the name, "/" and the wildcard do not fit.
   const std::string name(252, 'd');
   fs::create_directories(tree.dir + name);
-  FileDialog* d = makeDialog("*.*");
-  root.insert(d);
+  FileDialog* d = root.insert(makeDialog("*.*"));
   const auto& entries = d->fileList->entries();
   const auto at = std::find_if(entries.begin(), entries.end(),
                                [&](const FileEntry& e) { return e.name == name; });
@@ -276,8 +275,7 @@ TEST_F(FileDialogTest, ADirectoryNameTooLongForTheNameLineIsStillEnteredWhole) {
 }
 
 TEST_F(FileDialogTest, WildcardChangesTheList) {
-  FileDialog* d = makeDialog("*.*");
-  root.insert(d);
+  FileDialog* d = root.insert(makeDialog("*.*"));
   std::string chosen;
   auto events = typed("*.cpp");
   events.push_back(keyEvent(kKeyEnter));
@@ -290,8 +288,7 @@ TEST_F(FileDialogTest, WildcardChangesTheList) {
 }
 
 TEST_F(FileDialogTest, InfoPaneShowsTheFocusedFile) {
-  FileDialog* d = makeDialog("*.txt");
-  root.insert(d);
+  FileDialog* d = root.insert(makeDialog("*.txt"));
   root.redraw();
   Point pane = d->infoPane->makeGlobal(Point{0, 0});
   std::string location = root.row(pane.y).substr(pane.x, 47);
@@ -311,10 +308,10 @@ TEST_F(FileDialogTest, LongPathsAreTakenWholeUpToTheLimitAndRefusedBeyondIt) {
   for (size_t length : {room, room + 1}) {
     SCOPED_TRACE(length);
     const std::string name = std::string(length - 4, 'n') + ".txt";
-    FileDialog* d = makeDialog("*.*");
-    d->directory = deep;
-    d->readDirectory();
-    root.insert(d);
+    auto made = makeDialog("*.*");
+    made->directory = deep;
+    made->readDirectory();
+    FileDialog* d = root.insert(std::move(made));
     std::string chosen;
     auto events = typed(name);
     events.push_back(keyEvent(kKeyEnter));
@@ -380,8 +377,7 @@ TEST_F(FileDialogTest, ChangeDirectoryDialogChangesTheCurrentDirectory) {
   };
   for (const auto& c : cases) {
     ASSERT_EQ(changeDirectory(tree.dir), 0);
-    auto* d = new ChDirDialog(kCdHelpButton, 101);
-    root.insert(d);
+    auto* d = root.insert(std::make_unique<ChDirDialog>(kCdHelpButton, 101));
     std::vector<Event> events = c.events;
     std::string name = c.name;
     if (name == "typed name, OK") {
@@ -433,8 +429,7 @@ TEST_F(FileDialogTest, ChangeDirectoryKeepsADirectoryLongerThanItsLineWhole) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(changeDirectory(deep), 0);
-    auto* d = new ChDirDialog(kCdHelpButton, 101);
-    root.insert(d);
+    auto* d = root.insert(std::make_unique<ChDirDialog>(kCdHelpButton, 101));
     root.exhausted = false;
     root.queue.assign(c.events.begin(), c.events.end());
     EXPECT_EQ(root.execView(d), kCmOk);

@@ -17,15 +17,14 @@ using test::TestRoot;
 
 // A window like the ASCII chart's: a framed view of 8 rows over a framed line.
 Window* chartLike(TestRoot& root) {
-  auto* w = new Window(Rect(0, 0, 34, 12), "Chart", kWnNoNumber);
-  auto* lower = new View(Rect(1, 10, 33, 11));
+  auto w = std::make_unique<Window>(Rect(0, 0, 34, 12), "Chart", kWnNoNumber);
+  auto lower = std::make_unique<View>(Rect(1, 10, 33, 11));
   lower->options |= kOfFramed;
-  w->insert(lower);
-  auto* upper = new View(Rect(1, 1, 33, 9));
+  w->insert(std::move(lower));
+  auto upper = std::make_unique<View>(Rect(1, 1, 33, 9));
   upper->options |= kOfFramed | kOfSelectable;
-  w->insert(upper);
-  root.insert(w);
-  return w;
+  w->insert(std::move(upper));
+  return root.insert(std::move(w));
 }
 
 TEST(FrameTest, ALineJoinedToTheBorderRunsBetweenFramedSubviews) {
@@ -49,14 +48,14 @@ TEST(FrameTest, ALineJoinedToTheBorderRunsBetweenFramedSubviews) {
 
 TEST(FrameTest, AViewInTheMiddleIsBoxedAndItsLinesMeetTheBorder) {
   TestRoot root(40, 12);
-  auto* w = new Window(Rect(0, 0, 20, 10), "", kWnNoNumber);
-  auto* v = new View(Rect(5, 3, 10, 6));  // the box runs from (4, 2) to (10, 6)
+  auto w = std::make_unique<Window>(Rect(0, 0, 20, 10), "", kWnNoNumber);
+  auto v = std::make_unique<View>(Rect(5, 3, 10, 6));  // the box runs from (4, 2) to (10, 6)
   v->options |= kOfFramed;
-  w->insert(v);
-  auto* right = new View(Rect(11, 1, 19, 9));  // its left line is column 10, shared
+  w->insert(std::move(v));
+  auto right = std::make_unique<View>(Rect(11, 1, 19, 9));  // its left line is column 10, shared
   right->options |= kOfFramed;
-  w->insert(right);
-  root.insert(w);
+  w->insert(std::move(right));
+  root.insert(std::move(w));
   root.redraw();
   EXPECT_EQ(root.row(2).substr(4, 7), "\xDA\xC4\xC4\xC4\xC4\xC4\xB4");
   EXPECT_EQ(root.row(0)[10], '\xD1') << "a line meeting the top border joins it";
@@ -82,9 +81,9 @@ TEST(FrameTest, TitlesFitBetweenTheIconsAndKeepTheirEndWhenCut) {
   };
   for (const Case& c : cases) {
     TestRoot root(80, 10);
-    auto* w = new Window(Rect(0, 0, c.width, 6), c.title, c.number);
+    auto w = std::make_unique<Window>(Rect(0, 0, c.width, 6), c.title, c.number);
     w->flags = c.flags;
-    root.insert(w);
+    root.insert(std::move(w));
     root.redraw();
     const std::string top = root.row(0).substr(0, static_cast<size_t>(c.width));
     const size_t at = top.find(c.shown);

@@ -30,13 +30,11 @@ class HistoryViewTest : public ::testing::Test {
     historyAdd(10, "second");
     historyAdd(11, "elsewhere");
     historyAdd(10, "third");
-    dialog = new Dialog(Rect(0, 0, 40, 14), "Find");
-    input = new InputLine(Rect(3, 3, 32, 4), 80);
-    dialog->insert(input);
-    button = new HistoryButton(Rect(32, 3, 35, 4), input, 10);
-    dialog->insert(button);
-    dialog->insert(new Button(Rect(14, 10, 24, 12), "O~K~", kCmOk, kBfDefault));
-    root.insert(dialog);
+    auto d = std::make_unique<Dialog>(Rect(0, 0, 40, 14), "Find");
+    input = d->insert(std::make_unique<InputLine>(Rect(3, 3, 32, 4), 80));
+    button = d->insert(std::make_unique<HistoryButton>(Rect(32, 3, 35, 4), input, 10));
+    d->insert(std::make_unique<Button>(Rect(14, 10, 24, 12), "O~K~", kCmOk, kBfDefault));
+    dialog = root.insert(std::move(d));
     input->select();
   }
   void TearDown() override { clearHistory(); }

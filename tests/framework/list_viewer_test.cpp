@@ -31,15 +31,13 @@ class ListOwner : public Dialog {
 class ListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    owner = new ListOwner;
-    bar = new ScrollBar(Rect(20, 1, 21, 6));
-    owner->insert(bar);
-    list = new ListBox(Rect(1, 1, 20, 6), bar);  // five rows
-    owner->insert(list);
+    auto made = std::make_unique<ListOwner>();
+    bar = made->insert(std::make_unique<ScrollBar>(Rect(20, 1, 21, 6)));
+    list = made->insert(std::make_unique<ListBox>(Rect(1, 1, 20, 6), bar));  // five rows
     std::vector<std::string> items;
     for (int i = 0; i < 20; ++i) items.push_back("item " + std::to_string(i));
     list->newList(items);
-    root.insert(owner);
+    owner = root.insert(std::move(made));
     list->select();
   }
   test::TestRoot root{40, 12};

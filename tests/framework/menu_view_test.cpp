@@ -40,8 +40,7 @@ class MenuTest : public ::testing::Test {
     CommandSet all;
     all.enableAll();
     View::setCommands(all);
-    bar = new MenuBar(Rect(0, 0, 40, 1), sampleTree());
-    root.insert(bar);
+    bar = root.insert(std::make_unique<MenuBar>(Rect(0, 0, 40, 1), sampleTree()));
     root.redraw();
   }
   void TearDown() override {
@@ -74,8 +73,8 @@ TEST_F(MenuTest, BarShowsTitlesWithHotLetters) {
 TEST_F(MenuTest, BoxDrawsFrameSeparatorsLabelsAndDimmedItems) {
   View::disableCommand(kCmSave);
   Menu& file = bar->tree()[0].items;
-  auto* box = new MenuBox(MenuBox::boundsFor(file, Point{0, 1}, root.getExtent()), &file, bar);
-  root.insert(box);
+  auto* box = root.insert(std::make_unique<MenuBox>(
+      MenuBox::boundsFor(file, Point{0, 1}, root.getExtent()), &file, bar));
   box->drawView();
   const char* expected[] = {
       "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
@@ -100,8 +99,8 @@ TEST_F(MenuTest, BoxDrawsFrameSeparatorsLabelsAndDimmedItems) {
 
 TEST_F(MenuTest, OpenBoxRedrawsWhenTheEnabledCommandsChange) {
   Menu& file = bar->tree()[0].items;
-  auto* box = new MenuBox(MenuBox::boundsFor(file, Point{0, 1}, root.getExtent()), &file, bar);
-  root.insert(box);
+  auto* box = root.insert(std::make_unique<MenuBox>(
+      MenuBox::boundsFor(file, Point{0, 1}, root.getExtent()), &file, bar));
   box->drawView();
   EXPECT_EQ(root.attr(3, 5), kNormal);  // Save
   View::disableCommand(kCmSave);
@@ -156,32 +155,29 @@ TEST_F(MenuTest, BoxKeys) {
 
 TEST_F(MenuTest, BoxMouse) {
   Menu& file = bar->tree()[0].items;
-  MenuBox box(Rect(0, 1, 16, 8), &file, bar);
-  root.insert(&box);
+  auto* box = root.insert(std::make_unique<MenuBox>(Rect(0, 1, 16, 8), &file, bar));
   Event e = mouseEvent(kEvMouseMove, 5, 3);
-  EXPECT_FALSE(box.feed(e));
-  EXPECT_EQ(box.current(), 1);
+  EXPECT_FALSE(box->feed(e));
+  EXPECT_EQ(box->current(), 1);
   e = mouseEvent(kEvMouseUp, 5, 4);  // the separator: nothing
-  EXPECT_FALSE(box.feed(e));
+  EXPECT_FALSE(box->feed(e));
   e = mouseEvent(kEvMouseMove, 8, 0);  // onto the Edit title
-  EXPECT_TRUE(box.feed(e));
-  EXPECT_EQ(box.exitKind(), MenuExit::Title);
-  EXPECT_EQ(box.titleIndex(), 1);
-  root.remove(&box);
+  EXPECT_TRUE(box->feed(e));
+  EXPECT_EQ(box->exitKind(), MenuExit::Title);
+  EXPECT_EQ(box->titleIndex(), 1);
+  View::destroy(box);
 
-  MenuBox second(Rect(0, 1, 16, 8), &file, bar);
-  root.insert(&second);
+  auto* second = root.insert(std::make_unique<MenuBox>(Rect(0, 1, 16, 8), &file, bar));
   e = mouseEvent(kEvMouseUp, 5, 6);
-  EXPECT_TRUE(second.feed(e));
-  EXPECT_EQ(second.chosenCommand(), kCmQuit);
-  root.remove(&second);
+  EXPECT_TRUE(second->feed(e));
+  EXPECT_EQ(second->chosenCommand(), kCmQuit);
+  View::destroy(second);
 
-  MenuBox third(Rect(0, 1, 16, 8), &file, bar);
-  root.insert(&third);
+  auto* third = root.insert(std::make_unique<MenuBox>(Rect(0, 1, 16, 8), &file, bar));
   e = mouseEvent(kEvMouseDown, 30, 10);  // outside every menu
-  EXPECT_TRUE(third.feed(e));
-  EXPECT_EQ(third.exitKind(), MenuExit::Cancelled);
-  root.remove(&third);
+  EXPECT_TRUE(third->feed(e));
+  EXPECT_EQ(third->exitKind(), MenuExit::Cancelled);
+  View::destroy(third);
 }
 
 TEST_F(MenuTest, ClosedBarTurnsItemKeysIntoEnabledCommands) {

@@ -128,9 +128,9 @@ class TestProgram : public Program {
 struct ProgramFixture : ::testing::Test {
   ProgramFixture() : backend(80, 25), app(backend) {}
   Window* window(int16_t number, const Rect& r = Rect(0, 0, 30, 10)) {
-    auto* w = new Window(r, "w", number);
+    auto w = std::make_unique<Window>(r, "w", number);
     w->options |= kOfTileable;
-    return app.insertWindow(w);
+    return app.insertWindow(std::move(w));
   }
   HeadlessBackend backend;
   TestProgram app;
@@ -149,8 +149,7 @@ TEST_F(ProgramFixture, AltDigitSelectsTheNumberedWindow) {
 
 TEST_F(ProgramFixture, PasteNobodyTakesIsTypedWithLineEndsAsEnter) {
   auto* w = window(1);
-  auto* t = new Typist(Rect(1, 1, 10, 5));
-  w->insert(t);
+  auto* t = w->insert(std::make_unique<Typist>(Rect(1, 1, 10, 5)));
   backend.pushPaste("ab\r\ncd\ne\rf\x1b");
   backend.pushKey('z');
   app.step();
@@ -200,8 +199,7 @@ class Stubborn : public Window {
 };
 
 TEST_F(ProgramFixture, QuitWaitsForEveryWindowToAgree) {
-  auto* s = new Stubborn;
-  app.insertWindow(s);
+  auto* s = app.insertWindow(std::make_unique<Stubborn>());
   backend.pushKey(kKeyAltX);
   EXPECT_TRUE(app.step());
   s->allowQuit = true;
@@ -218,12 +216,12 @@ TEST_F(ProgramFixture, RunEndsOnQuit) {
 }
 
 TEST_F(ProgramFixture, NewViewsAreCheckedForValidityAndMemory) {
-  auto* invalid = new Stubborn;
+  auto invalid = std::make_unique<Stubborn>();
   invalid->validAtStart = false;
-  EXPECT_EQ(app.insertWindow(invalid), nullptr);
+  EXPECT_EQ(app.insertWindow(std::move(invalid)), nullptr);
   EXPECT_EQ(app.outOfMemoryReports, 0);
   setSimulatedLowMemory(true);
-  EXPECT_EQ(app.insertWindow(new Stubborn), nullptr);
+  EXPECT_EQ(app.insertWindow(std::make_unique<Stubborn>()), nullptr);
   setSimulatedLowMemory(false);
   EXPECT_EQ(app.outOfMemoryReports, 1);
   EXPECT_EQ(Program::desktop->current(), nullptr);
@@ -240,8 +238,7 @@ class CommandWatcher : public View {
 };
 
 TEST_F(ProgramFixture, IdleBroadcastsACommandSetChangeOnce) {
-  auto* watcher = new CommandWatcher;
-  app.insert(watcher);
+  auto* watcher = app.insert(std::make_unique<CommandWatcher>());
   app.step();
   int before = watcher->seen;
   View::disableCommand(kCmTile);
@@ -252,15 +249,14 @@ TEST_F(ProgramFixture, IdleBroadcastsACommandSetChangeOnce) {
 }
 
 TEST_F(ProgramFixture, DialogRunsModallyAndTimesOutWithoutInput) {
-  auto* dlg = new Window(Rect(0, 0, 20, 8), "d", 0);
   // Nothing queued: the idle limit ends it with cancel instead of hanging.
-  EXPECT_EQ(app.executeDialog(dlg), kCmCancel);
+  EXPECT_EQ(app.executeDialog(std::make_unique<Window>(Rect(0, 0, 20, 8), "d", 0)), kCmCancel);
 }
 
 // A dialog with one input line of 10 characters: its data is 11 bytes.
-Dialog* recordDialog() {
-  auto* dlg = new Dialog(Rect(0, 0, 20, 8), "d");
-  dlg->insert(new InputLine(Rect(1, 1, 15, 2), 10));
+std::unique_ptr<Dialog> recordDialog() {
+  auto dlg = std::make_unique<Dialog>(Rect(0, 0, 20, 8), "d");
+  dlg->insert(std::make_unique<InputLine>(Rect(1, 1, 15, 2), 10));
   return dlg;
 }
 
@@ -294,12 +290,11 @@ namespace {
 // A window with a scroller and its vertical bar, as the help window has them.
 struct ScrollingWindow {
   explicit ScrollingWindow(Program& app) {
-    w = new Window(Rect(10, 2, 50, 14), "s", 1);
-    bar = w->standardScrollBar(kSbVertical);
-    sc = new Scroller(Rect(1, 1, 39, 11), nullptr, bar);
-    w->insert(sc);
+    auto made = std::make_unique<Window>(Rect(10, 2, 50, 14), "s", 1);
+    bar = made->standardScrollBar(kSbVertical);
+    sc = made->insert(std::make_unique<Scroller>(Rect(1, 1, 39, 11), nullptr, bar));
     sc->setLimit(40, 100);
-    app.insertWindow(w);
+    w = app.insertWindow(std::move(made));
   }
   Window* w;
   ScrollBar* bar;
@@ -379,13 +374,13 @@ class RecordingDialog : public Dialog {
 
 struct BigDialog {
   BigDialog() {
-    d = new RecordingDialog(Rect(0, 0, 46, 17), "Big");
+    owned = std::make_unique<RecordingDialog>(Rect(0, 0, 46, 17), "Big");
+    d = owned.get();
     d->options |= kOfCentered;
-    line = new InputLine(Rect(2, 2, 30, 3), 20);
-    d->insert(line);
-    ok = new Button(Rect(18, 14, 28, 16), "O~K~", kCmOk, kBfDefault);
-    d->insert(ok);
+    line = d->insert(std::make_unique<InputLine>(Rect(2, 2, 30, 3), 20));
+    ok = d->insert(std::make_unique<Button>(Rect(18, 14, 28, 16), "O~K~", kCmOk, kBfDefault));
   }
+  std::unique_ptr<RecordingDialog> owned;  // until it is inserted or run
   RecordingDialog* d;
   InputLine* line;
   Button* ok;
@@ -395,7 +390,7 @@ TEST_F(ProgramFixture, DialogLargerThanTheScreenShowsTheFocusedControlAndScrolls
   backend.resize(40, 12);
   app.step();
   BigDialog big;
-  Program::desktop->insert(big.d);
+  Program::desktop->insert(std::move(big.owned));
   const Point room = Program::desktop->size;
   // Focus on the button: the button is on the screen.
   big.ok->select();
@@ -416,14 +411,14 @@ TEST_F(ProgramFixture, DialogLargerThanTheScreenShowsTheFocusedControlAndScrolls
   // Run modally: it starts with the input line shown (row 2 of the dialog on desktop row
   // 0); Tab moves the focus to the button and the dialog follows it (its bottom row on the
   // desktop's last); Up scrolls back by one row; Enter presses the default button.
-  Program::desktop->remove(big.d);
+  std::unique_ptr<View> removed = Program::desktop->remove(big.d);
   big.d->origin = {0, 0};
   backend.pushKey(kKeyTab);
   backend.pushKey(kKeyUp);
   backend.pushKey(kKeyEnter);
   std::vector<int> origins;
   big.d->sink = &origins;
-  EXPECT_EQ(app.executeDialog(big.d), kCmOk);
+  EXPECT_EQ(app.executeDialog(std::move(removed)), kCmOk);
   ASSERT_GE(origins.size(), 2u);
   EXPECT_EQ(origins[0], -6);
   EXPECT_EQ(origins[1], -5);
@@ -431,9 +426,9 @@ TEST_F(ProgramFixture, DialogLargerThanTheScreenShowsTheFocusedControlAndScrolls
 }
 
 TEST_F(ProgramFixture, DialogThatFitsStaysCentredWhenTheTerminalChanges) {
-  auto* d = new Dialog(Rect(0, 0, 30, 8), "Small");
-  d->options |= kOfCentered;
-  Program::desktop->insert(d);
+  auto small = std::make_unique<Dialog>(Rect(0, 0, 30, 8), "Small");
+  small->options |= kOfCentered;
+  auto* d = Program::desktop->insert(std::move(small));
   EXPECT_EQ(d->origin, (Point{25, 7}));
   backend.resize(40, 12);
   app.step();

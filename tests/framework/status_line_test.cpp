@@ -50,8 +50,7 @@ class StatusTest : public ::testing::Test {
     CommandSet all;
     all.enableAll();
     View::setCommands(all);
-    line = new HintLine(Rect(0, 4, 80, 5), editorDefs());
-    root.insert(line);
+    line = root.insert(std::make_unique<HintLine>(Rect(0, 4, 80, 5), editorDefs()));
     root.redraw();
   }
   void TearDown() override { SetUp(); }
@@ -100,8 +99,7 @@ TEST_F(StatusTest, NarrowLinesShortenTheLastItemsToTheirKeysAndKeepThemClickable
   };
   for (const Case& c : cases) {
     TestRoot narrow{c.width, 1};
-    auto* l = new HintLine(Rect(0, 0, c.width, 1), editorDefs());
-    narrow.insert(l);
+    auto* l = narrow.insert(std::make_unique<HintLine>(Rect(0, 0, c.width, 1), editorDefs()));
     narrow.redraw();
     EXPECT_EQ(narrow.row(0), c.row) << c.width;
     // A click on a short key gives its command.
@@ -153,8 +151,7 @@ TEST_F(StatusTest, KeysAndClicksBecomeCommandsOfTheCurrentDefinition) {
 }
 
 TEST_F(StatusTest, UpdateFollowsTheFocusedViewsContext) {
-  auto* v = new ContextView(65280);
-  root.insert(v);
+  auto* v = root.insert(std::make_unique<ContextView>(65280));
   v->select();
   line->update();
   EXPECT_EQ(line->helpContext(), 65280);

@@ -142,10 +142,10 @@ struct Box : Item {
     s.beginLoadOwner();
     uint16_t count = s.readU16();
     for (uint16_t i = 0; i < count && s.ok(); ++i) {
-      Streamable* m = s.readObject();
+      std::unique_ptr<Streamable> m = s.readObject();
       if (!m) break;
-      members.emplace_back(m);
-      s.addLoadedMember(m);
+      s.addLoadedMember(m.get());
+      members.push_back(std::move(m));
     }
     s.readMemberRef(&current);
     s.endLoadOwner();
@@ -163,9 +163,9 @@ struct Lone : Streamable {
 class StreamObjects : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerType(kItemType, [] { return new Item; });
-    registerType(kGroupType, [] { return new Box; });
-    registerType(kPlainType, [] { return new Plain; });
+    registerType(kItemType, [] { return std::make_unique<Item>(); });
+    registerType(kGroupType, [] { return std::make_unique<Box>(); });
+    registerType(kPlainType, [] { return std::make_unique<Plain>(); });
   }
   void TearDown() override { EXPECT_EQ(Item::alive, 0); }
 

@@ -23,10 +23,10 @@ Stored storeSample() {
   w.zoomRect = Rect(1, 1, 30, 10);
   ScrollBar* bar = w.standardScrollBar(kSbVertical);
   bar->setParams(7, 0, 50, 10, 1);
-  auto* sc = new Scroller(Rect(1, 1, 39, 14), nullptr, bar);
+  auto sc = std::make_unique<Scroller>(Rect(1, 1, 39, 14), nullptr, bar);
   sc->delta = {0, 7};
   sc->limit = {80, 64};
-  w.insert(sc);
+  w.insert(std::move(sc));
   MemoryStream s;
   s.writeObject(&w);
   EXPECT_TRUE(s.ok());
@@ -36,7 +36,7 @@ Stored storeSample() {
 TEST(ViewStream, WindowWithPeersAndSubviewsRoundTrips) {
   Stored stored = storeSample();
   MemoryStream in(stored.bytes);
-  Window* w = in.readObjectAs<Window>();
+  std::unique_ptr<Window> w = in.readObjectAs<Window>();
   ASSERT_TRUE(in.ok());
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->getBounds(), Rect(3, 2, 43, 17));
@@ -46,13 +46,13 @@ TEST(ViewStream, WindowWithPeersAndSubviewsRoundTrips) {
   EXPECT_EQ(w->flags, kWfMove | kWfClose);
   EXPECT_EQ(w->zoomRect, Rect(1, 1, 30, 10));
   ASSERT_NE(w->frame, nullptr);
-  EXPECT_EQ(w->frame->owner(), w);
+  EXPECT_EQ(w->frame->owner(), w.get());
   // Back to front: frame, bar, scroller; the scroller is current.
   auto* sc = dynamic_cast<Scroller*>(w->first());
   ASSERT_NE(sc, nullptr);
   EXPECT_EQ(w->current(), sc);
   ASSERT_NE(sc->vScrollBar, nullptr);
-  EXPECT_EQ(sc->vScrollBar->owner(), w);
+  EXPECT_EQ(sc->vScrollBar->owner(), w.get());
   EXPECT_EQ(sc->vScrollBar->value, 7);
   EXPECT_EQ(sc->vScrollBar->maxVal, 50);
   EXPECT_EQ(sc->hScrollBar, nullptr);
@@ -60,16 +60,14 @@ TEST(ViewStream, WindowWithPeersAndSubviewsRoundTrips) {
   EXPECT_EQ(sc->limit, (Point{80, 64}));
   EXPECT_TRUE(w->getState(kSfShadow));
   EXPECT_FALSE(w->getState(kSfActive));
-  delete w;
 }
 
 TEST(ViewStream, EveryTruncationFailsCleanly) {
   Stored stored = storeSample();
   for (size_t n = 0; n < stored.bytes.size(); ++n) {
     MemoryStream in(std::vector<uint8_t>(stored.bytes.begin(), stored.bytes.begin() + n));
-    Streamable* obj = in.readObject();
+    std::unique_ptr<Streamable> obj = in.readObject();
     EXPECT_TRUE(obj == nullptr || !in.ok() || n == 0) << n;
-    delete obj;
   }
 }
 
@@ -85,10 +83,9 @@ TEST(ViewStream, OutOfRangeFieldsAreClampedAndBadReferencesRefused) {
   bytes[8] = 0x00;
   bytes[9] = 0x80;  // height -32768
   MemoryStream in(bytes);
-  View* loaded = in.readObjectAs<View>();
+  std::unique_ptr<View> loaded = in.readObjectAs<View>();
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->size, (Point{1024, 0}));
-  delete loaded;
 
   Window w(Rect(0, 0, 20, 8), "x", 0);
   MemoryStream ws;

@@ -11,10 +11,8 @@ using test::TestRoot;
 
 TEST(ViewDrawing, FrontViewsAndOwnersClipWhatIsWritten) {
   TestRoot root(12, 4);
-  auto* back = new FillView(Rect(0, 0, 8, 3), 'a');
-  auto* front = new FillView(Rect(4, 1, 10, 4), 'b');
-  root.insert(back);
-  root.insert(front);
+  auto* back = root.insert(std::make_unique<FillView>(Rect(0, 0, 8, 3), 'a'));
+  root.insert(std::make_unique<FillView>(Rect(4, 1, 10, 4), 'b'));
   root.screen.fill(Cell{'.', 7});
   back->drawView();  // only its uncovered part may reach the screen
   EXPECT_EQ(root.row(0), "aaaaaaaa....");
@@ -23,9 +21,9 @@ TEST(ViewDrawing, FrontViewsAndOwnersClipWhatIsWritten) {
 
   // A group clips its subviews to its extent, wherever they lie.
   TestRoot root2(10, 4);
-  auto* g = new Group(Rect(2, 1, 6, 3));
-  g->insert(new FillView(Rect(-3, -3, 20, 20), 'x'));
-  root2.insert(g);
+  auto g = std::make_unique<Group>(Rect(2, 1, 6, 3));
+  g->insert(std::make_unique<FillView>(Rect(-3, -3, 20, 20), 'x'));
+  root2.insert(std::move(g));
   root2.screen.fill(Cell{'.', 7});
   root2.redraw();
   EXPECT_EQ(root2.row(0), "..........");
@@ -36,11 +34,10 @@ TEST(ViewDrawing, FrontViewsAndOwnersClipWhatIsWritten) {
 
 TEST(ViewDrawing, ShadowDarkensTheCellsBehindAndKeepsTheirCharacters) {
   TestRoot root(10, 5);
-  auto* back = new FillView(Rect(0, 0, 10, 5), 'a');
-  auto* front = new FillView(Rect(1, 1, 4, 3), 'b');
-  root.insert(back);
+  root.insert(std::make_unique<FillView>(Rect(0, 0, 10, 5), 'a'));
+  auto front = std::make_unique<FillView>(Rect(1, 1, 4, 3), 'b');
   front->state |= kSfShadow;
-  root.insert(front);
+  root.insert(std::move(front));
   root.redraw();
   EXPECT_EQ(root.row(1), "abbbaaaaaa");
   EXPECT_EQ(root.row(3), "aaaaaaaaaa");
@@ -56,10 +53,8 @@ TEST(ViewDrawing, ShadowDarkensTheCellsBehindAndKeepsTheirCharacters) {
 
 TEST(ViewDrawing, LockedOrHiddenOwnersLetNothingThroughAndUnlockRedrawsOnce) {
   TestRoot root(6, 2);
-  auto* g = new Group(Rect(0, 0, 6, 2));
-  auto* v = new FillView(Rect(0, 0, 6, 2), 'v');
-  g->insert(v);
-  root.insert(g);
+  auto* g = root.insert(std::make_unique<Group>(Rect(0, 0, 6, 2)));
+  auto* v = g->insert(std::make_unique<FillView>(Rect(0, 0, 6, 2), 'v'));
   root.screen.fill(Cell{'.', 7});
   g->lock();
   v->drawView();
@@ -78,9 +73,8 @@ TEST(ViewDrawing, LockedOrHiddenOwnersLetNothingThroughAndUnlockRedrawsOnce) {
 
 TEST(ViewDrawing, HidingAViewRedrawsWhatWasUnderneath) {
   TestRoot root(6, 1);
-  root.insert(new FillView(Rect(0, 0, 6, 1), 'a'));
-  auto* front = new FillView(Rect(2, 0, 4, 1), 'b');
-  root.insert(front);
+  root.insert(std::make_unique<FillView>(Rect(0, 0, 6, 1), 'a'));
+  auto* front = root.insert(std::make_unique<FillView>(Rect(2, 0, 4, 1), 'b'));
   root.redraw();
   EXPECT_EQ(root.row(0), "aabbaa");
   front->hide();
@@ -127,10 +121,8 @@ TEST(ViewPalette, IndexesWalkUpToTheRootPalette) {
   };
   for (const Case& c : cases) {
     PaletteGroup root(Rect(0, 0, 4, 4), rootPal);
-    auto* g = new PaletteGroup(Rect(0, 0, 4, 4), c.groupPal);
-    auto* v = new PaletteView(Rect(0, 0, 1, 1), c.viewPal);
-    g->insert(v);
-    root.insert(g);
+    auto* g = root.insert(std::make_unique<PaletteGroup>(Rect(0, 0, 4, 4), c.groupPal));
+    auto* v = g->insert(std::make_unique<PaletteView>(Rect(0, 0, 1, 1), c.viewPal));
     EXPECT_EQ(v->mapColor(c.index), c.expected) << "index " << int(c.index);
   }
 }
@@ -159,16 +151,12 @@ class Probe : public View {
 TEST(GroupRouting, FocusedEventsGoPreprocessCurrentPostprocess) {
   TestRoot root(10, 10);
   std::string log;
-  auto* pre = new Probe(Rect(0, 0, 1, 1), "P", &log);
+  auto* pre = root.insert(std::make_unique<Probe>(Rect(0, 0, 1, 1), "P", &log));
   pre->options |= kOfPreProcess;
-  auto* post = new Probe(Rect(0, 0, 1, 1), "Q", &log);
+  auto* post = root.insert(std::make_unique<Probe>(Rect(0, 0, 1, 1), "Q", &log));
   post->options |= kOfPostProcess;
-  auto* a = new Probe(Rect(0, 0, 1, 1), "A", &log);
-  auto* b = new Probe(Rect(0, 0, 1, 1), "B", &log);
-  root.insert(pre);
-  root.insert(post);
-  root.insert(a);
-  root.insert(b);
+  root.insert(std::make_unique<Probe>(Rect(0, 0, 1, 1), "A", &log));
+  auto* b = root.insert(std::make_unique<Probe>(Rect(0, 0, 1, 1), "B", &log));
   ASSERT_EQ(root.current(), b);  // the last selectable view inserted is current
   log.clear();
   Event e = test::keyEvent('x');
@@ -190,12 +178,10 @@ TEST(GroupRouting, FocusedEventsGoPreprocessCurrentPostprocess) {
 TEST(GroupRouting, MouseGoesToTheTopmostVisibleViewUnderIt) {
   TestRoot root(10, 10);
   std::string log;
-  auto* back = new Probe(Rect(0, 0, 10, 10), "K", &log);
-  auto* front = new Probe(Rect(2, 2, 5, 5), "F", &log);
+  auto* back = root.insert(std::make_unique<Probe>(Rect(0, 0, 10, 10), "K", &log));
+  auto* front = root.insert(std::make_unique<Probe>(Rect(2, 2, 5, 5), "F", &log));
   back->options |= kOfFirstClick;
   front->options |= kOfFirstClick;
-  root.insert(back);
-  root.insert(front);
   struct Case {
     int x, y;
     bool hideFront, disableFront;
@@ -221,10 +207,8 @@ TEST(GroupRouting, MouseGoesToTheTopmostVisibleViewUnderIt) {
 TEST(GroupSelection, ClickSelectsAndFocusMovesOnlyWhenTheCurrentViewAgrees) {
   TestRoot root(10, 10);
   std::string log;
-  auto* a = new Probe(Rect(0, 0, 5, 5), "A", &log);
-  auto* b = new Probe(Rect(5, 0, 10, 5), "B", &log);
-  root.insert(a);
-  root.insert(b);
+  auto* a = root.insert(std::make_unique<Probe>(Rect(0, 0, 5, 5), "A", &log));
+  auto* b = root.insert(std::make_unique<Probe>(Rect(5, 0, 10, 5), "B", &log));
   EXPECT_TRUE(b->getState(kSfSelected | kSfFocused));
   Event e = test::mouseEvent(kEvMouseDown, 1, 1);
   root.handleEvent(e);
@@ -245,12 +229,9 @@ TEST(GroupSelection, ClickSelectsAndFocusMovesOnlyWhenTheCurrentViewAgrees) {
 TEST(GroupSelection, ZOrderFollowsInsertMakeFirstAndTopSelect) {
   TestRoot root(10, 10);
   std::string log;
-  auto* a = new Probe(Rect(0, 0, 5, 5), "A", &log);
-  auto* b = new Probe(Rect(0, 0, 5, 5), "B", &log);
-  auto* c = new Probe(Rect(0, 0, 5, 5), "C", &log);
-  root.insert(a);
-  root.insert(b);
-  root.insertBefore(c, a);  // just in front of a
+  auto* a = root.insert(std::make_unique<Probe>(Rect(0, 0, 5, 5), "A", &log));
+  auto* b = root.insert(std::make_unique<Probe>(Rect(0, 0, 5, 5), "B", &log));
+  auto* c = root.insertBefore(std::make_unique<Probe>(Rect(0, 0, 5, 5), "C", &log), a);
   auto order = [&] {
     std::string s;
     for (View* p = root.first(); p; p = p->nextView()) s += static_cast<Probe*>(p)->name;
@@ -266,10 +247,12 @@ TEST(GroupSelection, ZOrderFollowsInsertMakeFirstAndTopSelect) {
   EXPECT_EQ(root.indexOf(b), 3);
   root.selectNext(Group::Direction::Forward);
   EXPECT_EQ(root.current(), b);
-  root.remove(b);
+  std::unique_ptr<View> removed = root.remove(b);
+  EXPECT_EQ(removed.get(), b);
   EXPECT_EQ(order(), "CA");
   EXPECT_EQ(b->owner(), nullptr);
-  delete b;
+  EXPECT_EQ(root.remove(b), nullptr);  // no longer ours
+  removed.reset();
   View::destroy(a);
   EXPECT_EQ(order(), "C");
 }
@@ -289,11 +272,9 @@ TEST(GroupGeometry, SubviewsFollowTheirGrowModesWhenTheOwnerResizes) {
   };
   for (const Case& c : cases) {
     TestRoot root(40, 20);
-    auto* g = new Group(Rect(0, 0, 20, 10));
-    auto* v = new View(Rect(2, 2, 10, 6));
+    auto* g = root.insert(std::make_unique<Group>(Rect(0, 0, 20, 10)));
+    auto* v = g->insert(std::make_unique<View>(Rect(2, 2, 10, 6)));
     v->growMode = c.mode;
-    g->insert(v);
-    root.insert(g);
     g->changeBounds(Rect(0, 0, 30, 14));
     EXPECT_EQ(v->getBounds(), c.expected) << int(c.mode);
   }
@@ -301,9 +282,9 @@ TEST(GroupGeometry, SubviewsFollowTheirGrowModesWhenTheOwnerResizes) {
 
 TEST(GroupGeometry, CenteredOptionsPlaceTheViewOnInsert) {
   TestRoot root(20, 10);
-  auto* v = new View(Rect(0, 0, 6, 4));
-  v->options |= kOfCentered;
-  root.insert(v);
+  auto centred = std::make_unique<View>(Rect(0, 0, 6, 4));
+  centred->options |= kOfCentered;
+  auto* v = root.insert(std::move(centred));
   EXPECT_EQ(v->getBounds(), Rect(7, 3, 13, 7));
 }
 
@@ -329,12 +310,11 @@ class ModalGroup : public Group {
 TEST(GroupModal, ExecViewRunsUntilEndModalAndRestoresState) {
   TestRoot root(20, 10);
   std::string log;
-  auto* other = new Probe(Rect(0, 0, 5, 5), "A", &log);
-  root.insert(other);
+  auto* other = root.insert(std::make_unique<Probe>(Rect(0, 0, 5, 5), "A", &log));
   View::disableCommand(200);
-  auto* dlg = new ModalGroup(Rect(2, 2, 10, 6));
+  auto dlg = std::make_unique<ModalGroup>(Rect(2, 2, 10, 6));
   root.queue = {test::commandEvent(100), test::commandEvent(kCmNo), test::commandEvent(kCmYes)};
-  uint16_t result = root.execView(dlg);
+  uint16_t result = root.execView(dlg.get());
   EXPECT_EQ(result, kCmYes);  // the refused end (valid false) kept it running
   EXPECT_EQ(dlg->seen, "100 13 12 ");
   EXPECT_FALSE(root.exhausted);
@@ -344,7 +324,6 @@ TEST(GroupModal, ExecViewRunsUntilEndModalAndRestoresState) {
   EXPECT_TRUE(other->getState(kSfFocused));
   EXPECT_FALSE(View::commandEnabled(200));
   View::enableCommand(200);
-  delete dlg;
 }
 
 class Receiver : public View {
@@ -366,16 +345,14 @@ TEST(ViewMessage, AnswersTheHandlerOrNull) {
 TEST(ViewCursor, ShownOnlyWhenFocusedVisibleAndUncovered) {
   TestRoot root(10, 5);
   std::string log;
-  auto* v = new Probe(Rect(2, 1, 8, 4), "A", &log);
-  root.insert(v);
+  auto* v = root.insert(std::make_unique<Probe>(Rect(2, 1, 8, 4), "A", &log));
   v->setCursor(1, 1);
   v->showCursor();
   root.resetCursor();
   EXPECT_TRUE(View::screenCursor.visible);
   EXPECT_EQ(View::screenCursor.x, 3);
   EXPECT_EQ(View::screenCursor.y, 2);
-  auto* cover = new View(Rect(3, 2, 4, 3));
-  root.insert(cover);
+  root.insert(std::make_unique<View>(Rect(3, 2, 4, 3)));  // covers the cursor
   root.resetCursor();
   EXPECT_FALSE(View::screenCursor.visible);
 }

@@ -14,14 +14,12 @@ using test::TestRoot;
 
 struct DesktopSetup {
   DesktopSetup() : root(80, 25) {
-    desktop = new Desktop(Rect(0, 1, 80, 24));
-    root.insert(desktop);
+    desktop = root.insert(std::make_unique<Desktop>(Rect(0, 1, 80, 24)));
   }
   Window* open(const Rect& r, int16_t number, const char* title = "T") {
-    auto* w = new Window(r, title, number);
+    auto w = std::make_unique<Window>(r, title, number);
     w->options |= kOfTileable;
-    desktop->insert(w);
-    return w;
+    return desktop->insert(std::move(w));
   }
   TestRoot root;
   Desktop* desktop;
@@ -97,10 +95,10 @@ TEST_F(DesktopFixture, TileMakesANearlySquareGrid) {
     DesktopSetup f;
     std::vector<Window*> ws;
     for (int i = 0; i < c.count; ++i) ws.insert(ws.begin(), f.open(Rect(1, 1, 30, 10), 0));
-    auto* hidden = new Window(Rect(1, 1, 30, 10), "h", 0);
-    hidden->options |= kOfTileable;
-    hidden->hide();
-    f.desktop->insert(hidden);
+    auto made = std::make_unique<Window>(Rect(1, 1, 30, 10), "h", 0);
+    made->options |= kOfTileable;
+    made->hide();
+    auto* hidden = f.desktop->insert(std::move(made));
     f.desktop->tile(area);
     for (int i = 0; i < c.count; ++i) EXPECT_EQ(ws[i]->getBounds(), c.expected[i]) << c.count;
     EXPECT_EQ(hidden->getBounds(), Rect(1, 1, 30, 10));
@@ -111,8 +109,8 @@ TEST_F(DesktopFixture, CascadeSharesTheCornerAndStepsTheFrontWindowsIn) {
   Window* back = open(Rect(3, 3, 30, 10), 0);
   Window* mid = open(Rect(3, 3, 30, 10), 0);
   Window* front = open(Rect(3, 3, 30, 10), 0);
-  auto* plain = new Window(Rect(3, 3, 30, 10), "not tileable", 0);
-  desktop->insertBefore(plain, back);
+  auto* plain =
+      desktop->insertBefore(std::make_unique<Window>(Rect(3, 3, 30, 10), "not tileable", 0), back);
   desktop->cascade(desktop->getExtent());
   EXPECT_EQ(back->getBounds(), Rect(0, 0, 80, 23));
   EXPECT_EQ(mid->getBounds(), Rect(1, 1, 80, 23));
@@ -131,8 +129,7 @@ class Refusing : public Window {
 
 TEST_F(DesktopFixture, CloseAsksTheWindowAndDestroysItWhenItAgrees) {
   bool gone = false;
-  auto* w = new Refusing(&gone);
-  desktop->insert(w);
+  auto* w = desktop->insert(std::make_unique<Refusing>(&gone));
   Window* other = open(Rect(30, 0, 50, 6), 0);
   w->select();
   Event e = test::commandEvent(kCmClose);
@@ -198,12 +195,9 @@ class BarOwner : public Group {
 
 TEST(ScrollBar, DrawsItsPartsAndReportsChanges) {
   TestRoot root(10, 10);
-  auto* owner = new BarOwner;
-  root.insert(owner);
-  auto* v = new ScrollBar(Rect(0, 0, 1, 5));
-  auto* h = new ScrollBar(Rect(2, 9, 8, 10));
-  owner->insert(v);
-  owner->insert(h);
+  auto* owner = root.insert(std::make_unique<BarOwner>());
+  auto* v = owner->insert(std::make_unique<ScrollBar>(Rect(0, 0, 1, 5)));
+  auto* h = owner->insert(std::make_unique<ScrollBar>(Rect(2, 9, 8, 10)));
   v->setParams(5, 0, 10, 3, 1);
   EXPECT_EQ(owner->changes, 1);
   EXPECT_EQ(owner->from, v);

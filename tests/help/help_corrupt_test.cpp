@@ -40,9 +40,8 @@ void layOutEverything(HelpFileReader& reader, const std::vector<uint16_t>& conte
 // Shows the file in a help window and works it with the keys and the mouse.
 void showEverything(const std::vector<uint8_t>& bytes, int windowWidth, uint16_t context) {
   test::TestRoot root(80, 25);
-  HelpWindow* window = openHelpWindow(std::make_unique<MemoryStream>(bytes), context);
+  HelpWindow* window = root.insert(openHelpWindow(std::make_unique<MemoryStream>(bytes), context));
   if (window == nullptr) return;
-  root.insert(window);
   window->locate(Rect(0, 0, windowWidth, 18));
   for (uint16_t key : {kKeyTab, kKeyTab, kKeyShiftTab, kKeyCtrlPgDn, kKeyEnd, kKeyEnter,
                        kKeyShiftTab, kKeyEnter, kKeyTab, kKeyEnter}) {

@@ -163,7 +163,7 @@ TEST(HelpFileReader, DamagedHeaderOrIndexIsAnError) {
     EXPECT_FALSE(reader->ok()) << c.name;
     StreamError error = StreamError::ok;
     registerHelpTypes();
-    HelpWindow* window =
+    std::unique_ptr<HelpWindow> window =
         openHelpWindow(std::make_unique<MemoryStream>(c.bytes), test::kCtxFiles, &error);
     EXPECT_EQ(window, nullptr) << c.name;
     EXPECT_NE(error, StreamError::ok) << c.name;

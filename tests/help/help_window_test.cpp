@@ -52,12 +52,13 @@ class HelpWindowTest : public ::testing::Test {
     registerHelpTypes();
     file = std::make_unique<MemoryStream>(viewTestFile());
     auto stream = std::make_unique<test::BorrowedStream>(*file, closed);
-    window = openHelpWindow(std::move(stream), context);
+    owned = openHelpWindow(std::move(stream), context);
+    window = owned.get();
     ASSERT_NE(window, nullptr);
     view = window->textView;
   }
   void insert() {
-    root.insert(window);
+    root.insert(std::move(owned));
     root.redraw();
   }
   // Row y of the text area as shown on the screen.
@@ -77,6 +78,7 @@ class HelpWindowTest : public ::testing::Test {
 
   TestRoot root{80, 25};
   std::unique_ptr<MemoryStream> file;
+  std::unique_ptr<HelpWindow> owned;  // until insert()
   HelpWindow* window = nullptr;
   HelpTextView* view = nullptr;
 };
@@ -233,7 +235,7 @@ TEST_F(HelpWindowTest, ModalRunEndsWithCloseCommand) {
     root.queue.push_back(key != 0 ? keyEvent(key) : test::commandEvent(kCmClose));
     EXPECT_EQ(root.execView(window), kCmClose);
     EXPECT_FALSE(root.exhausted);
-    View::destroy(window);
+    View::destroy(std::move(owned));
   }
 }
 

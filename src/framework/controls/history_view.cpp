@@ -58,8 +58,7 @@ HistoryWindow::HistoryWindow(const Rect& bounds, uint8_t historyId)
   ScrollBar* bar = standardScrollBar(kSbVertical | kSbHandleKeyboard);
   Rect r = getExtent();
   r.grow(-1, -1);
-  viewer = new HistoryViewer(r, bar, historyId);
-  insert(viewer);
+  viewer = insert(std::make_unique<HistoryViewer>(r, bar, historyId));
   viewer->select();
 }
 
@@ -128,14 +127,14 @@ uint16_t HistoryButton::openList() {
   Rect limits = group->getExtent();
   r.intersect(limits);
   if (r.height() < 3) return kCmCancel;
-  auto* window = new HistoryWindow(r, historyId_);
-  uint16_t result = group->execView(window);
+  auto window = std::make_unique<HistoryWindow>(r, historyId_);
+  uint16_t result = group->execView(window.get());
   if (result == kCmOk) {
     std::string chosen = window->selection();
     link_->setText(chosen);
     link_->drawView();
   }
-  View::destroy(window);
+  View::destroy(std::move(window));
   return result;
 }
 

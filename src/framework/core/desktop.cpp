@@ -45,8 +45,7 @@ Palette Background::getPalette() const {
 
 Desktop::Desktop(const Rect& bounds) : Group(bounds) {
   growMode = kGfGrowHiX | kGfGrowHiY;
-  background = new Background(getExtent(), 0xB0);
-  insert(background);
+  background = insert(std::make_unique<Background>(getExtent(), 0xB0));
 }
 
 void Desktop::handleEvent(Event& event) {

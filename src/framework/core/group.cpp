@@ -178,9 +178,9 @@ uint16_t Group::execView(View* p) {
   p->options &= ~kOfSelectable;
   p->setState(kSfModal, true);
   setCurrent(p, SelectMode::Enter);
-  if (saveOwner == nullptr) insert(p);
+  if (saveOwner == nullptr) link(p, first());
   uint16_t result = p->execute();
-  if (saveOwner == nullptr) remove(p);
+  if (saveOwner == nullptr) unlink(p);
   lockFlag_ += saveLock;
   setCurrent(saveCurrent, SelectMode::Leave);
   p->setState(kSfModal, false);
@@ -273,14 +273,24 @@ void Group::setData(const void* rec) {
 
 // ---- The list of subviews ----
 
-void Group::insert(View* p) {
-  insertBefore(p, first());
+bool Group::adopt(std::unique_ptr<View> p, View* target) {
+  if (p == nullptr) return false;
+  if (p->owner_ != nullptr) {
+    // Owned twice: a bug. Its owner keeps it.
+    assert(!"inserting a view that another group owns");
+    (void)p.release();
+    return false;
+  }
+  if (target != nullptr && target->owner_ != this) {
+    assert(!"inserting in front of a view that is not ours");
+    destroy(p.release());
+    return false;
+  }
+  link(p.release(), target);
+  return true;
 }
 
-void Group::insertBefore(View* p, View* target) {
-  if (p == nullptr || p->owner_ != nullptr || (target != nullptr && target->owner_ != this)) {
-    return;
-  }
+void Group::link(View* p, View* target) {
   if (p->options & kOfCenterX) p->origin.x = (size.x - p->size.x) / 2;
   if (p->options & kOfCenterY) p->origin.y = (size.y - p->size.y) / 2;
   uint16_t saveState = p->state;
@@ -336,8 +346,7 @@ void Group::removeView(View* p) {
   p->next = nullptr;
 }
 
-void Group::remove(View* p) {
-  if (p == nullptr || p->owner_ != this) return;
+void Group::unlink(View* p) {
   uint16_t saveState = p->state;
   p->hide();
   removeView(p);
@@ -345,6 +354,12 @@ void Group::remove(View* p) {
   p->owner_ = nullptr;
   assert(ringHolds(nullptr));
   if (saveState & kSfVisible) p->state |= kSfVisible;
+}
+
+std::unique_ptr<View> Group::remove(View* p) {
+  if (p == nullptr || p->owner_ != this) return nullptr;
+  unlink(p);
+  return std::unique_ptr<View>(p);
 }
 
 View* Group::first() const {

@@ -3,6 +3,8 @@
 // and runs modal views.
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 #include "framework/core/view.h"
 
@@ -39,12 +41,22 @@ class Group : public View {
   void storeSubView(ObjectStream& s, const View* sub) const;
   void loadSubView(ObjectStream& s, View** slot);
 
-  // Inserts p in front of every other subview (or just in front of target; a null target
-  // puts it behind all). Takes ownership.
-  void insert(View* p);
-  void insertBefore(View* p, View* target);
-  // Unlinks p without destroying it.
-  void remove(View* p);
+  // Inserts p in front of every other subview (or just in front of target, one of ours; a
+  // null target puts it behind all) and owns it from then on. Returns p, or null when it
+  // could not be inserted (p null, or target not ours: p is then destroyed).
+  template <class T>
+  T* insert(std::unique_ptr<T> p) {
+    View* target = first();
+    return insertBefore(std::move(p), target);
+  }
+  template <class T>
+  T* insertBefore(std::unique_ptr<T> p, View* target) {
+    static_assert(std::is_base_of_v<View, T>, "only views are inserted");
+    T* raw = p.get();
+    return adopt(std::move(p), target) ? raw : nullptr;
+  }
+  // Unlinks p and hands it to the caller (null when p is not ours).
+  [[nodiscard]] std::unique_ptr<View> remove(View* p);
   // Runs p modally (inserting it for the time if it has no owner); returns its end command.
   uint16_t execView(View* p);
 
@@ -91,6 +103,13 @@ class Group : public View {
 
  private:
   friend class View;
+  // Takes p into the ring just in front of target; false (p destroyed) when refused.
+  bool adopt(std::unique_ptr<View> p, View* target);
+  // Links p into the ring (shown, activated as it was) without taking ownership: the
+  // modal view that execView runs for the time.
+  void link(View* p, View* target);
+  // Unlinks p, keeping it whole.
+  void unlink(View* p);
   void insertView(View* p, View* target);
   void removeView(View* p);
   // True when the ring of subviews is closed, owned by this group and holds p (any p when

@@ -67,23 +67,20 @@ void Program::shutDown() {
 void Program::initViews() {
   if (desktop != nullptr) return;
   const Rect r = getExtent();
-  desktop = initDesktop(r);
-  if (desktop != nullptr) insert(desktop);
-  statusLine = initStatusLine(r);
-  if (statusLine != nullptr) insert(statusLine);
-  menuBar = initMenuBar(r);
-  if (menuBar != nullptr) insert(menuBar);
+  desktop = insert(initDesktop(r));
+  statusLine = insert(initStatusLine(r));
+  menuBar = insert(initMenuBar(r));
 }
 
-Desktop* Program::initDesktop(const Rect& r) {
-  return new Desktop(Rect(r.a.x, r.a.y + 1, r.b.x, r.b.y - 1));
+std::unique_ptr<Desktop> Program::initDesktop(const Rect& r) {
+  return std::make_unique<Desktop>(Rect(r.a.x, r.a.y + 1, r.b.x, r.b.y - 1));
 }
 
-View* Program::initMenuBar(const Rect&) {
+std::unique_ptr<View> Program::initMenuBar(const Rect&) {
   return nullptr;
 }
 
-View* Program::initStatusLine(const Rect&) {
+std::unique_ptr<View> Program::initStatusLine(const Rect&) {
   return nullptr;
 }
 
@@ -329,46 +326,48 @@ int Program::hangUpFd() const {
 
 // ---- New views ----
 
-View* Program::validView(View* p) {
-  if (p == nullptr) return nullptr;
+bool Program::keepIfValid(View* p) {
+  if (p == nullptr) return false;
   if (lowMemory() && !reportingOutOfMemory()) {
+    // Destroyed first: what it frees lets the report show.
     destroy(p);
     reportOutOfMemory();
-    return nullptr;
+    return false;
   }
   if (!p->valid(kCmValid)) {
     destroy(p);
-    return nullptr;
+    return false;
   }
-  return p;
+  return true;
 }
 
-Window* Program::insertWindow(Window* w) {
-  if (validView(w) == nullptr) return nullptr;
+bool Program::insertInDesktop(std::unique_ptr<Window> w) {
+  w = validView(std::move(w));
+  if (w == nullptr) return false;
   if (desktop == nullptr || !desktop->valid(kCmReleasedFocus)) {
-    destroy(w);
-    return nullptr;
+    destroy(w.release());
+    return false;
   }
-  desktop->insert(w);
-  return w;
+  return desktop->insert(std::move(w)) != nullptr;
 }
 
-uint16_t Program::executeDialog(View* dialog) {
-  return executeDialog(dialog, nullptr, 0);
+uint16_t Program::executeDialog(std::unique_ptr<View> dialog) {
+  return executeDialog(std::move(dialog), nullptr, 0);
 }
 
-uint16_t Program::executeDialog(View* dialog, void* data, size_t dataBytes) {
+uint16_t Program::executeDialog(std::unique_ptr<View> dialog, void* data, size_t dataBytes) {
   if (dialog != nullptr && data != nullptr && dialog->dataSize() != dataBytes) {
     assert(!"dialog record size differs from the dialog's data size");
-    destroy(dialog);
+    destroy(dialog.release());
     return kCmCancel;
   }
-  if (validView(dialog) == nullptr) return kCmCancel;
+  dialog = validView(std::move(dialog));
+  if (dialog == nullptr) return kCmCancel;
   if (data != nullptr) dialog->setData(data);
   Group* owner = desktop != nullptr ? static_cast<Group*>(desktop) : this;
-  const uint16_t result = owner->execView(dialog);
+  const uint16_t result = owner->execView(dialog.get());
   if (result != kCmCancel && data != nullptr) dialog->getData(data);
-  destroy(dialog);
+  destroy(dialog.release());
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "framework/core/group.h"
@@ -20,7 +21,7 @@ class Window;
 // A dialog that edits records of one type: executeDialog accepts only that type for it.
 template <class Record>
 struct DialogFor {
-  View* view = nullptr;
+  std::unique_ptr<View> view;
 };
 
 // Screen mode bit: 43/50 lines.
@@ -35,9 +36,10 @@ class Program : public Group {
   // that order. A derived constructor calls it first (our constructor cannot reach its
   // overrides); run() calls it when nobody did.
   void initViews();
-  virtual Desktop* initDesktop(const Rect& r);  // default: all rows but the first and last
-  virtual View* initMenuBar(const Rect& r);     // default: none
-  virtual View* initStatusLine(const Rect& r);  // default: none
+  // default: all rows but the first and last
+  virtual std::unique_ptr<Desktop> initDesktop(const Rect& r);
+  virtual std::unique_ptr<View> initMenuBar(const Rect& r);     // default: none
+  virtual std::unique_ptr<View> initStatusLine(const Rect& r);  // default: none
 
   // Runs the application until kCmQuit is accepted.
   void run();
@@ -78,24 +80,32 @@ class Program : public Group {
 
   // Checks a new view: destroys it and answers null when memory is low (reporting it with
   // outOfMemory) or when it is not valid(kCmValid).
-  View* validView(View* p);
+  template <class T>
+  std::unique_ptr<T> validView(std::unique_ptr<T> p) {
+    T* raw = p.release();
+    return std::unique_ptr<T>(keepIfValid(raw) ? raw : nullptr);
+  }
   // validView, then insert into the desktop when the focus may move; null when refused.
-  Window* insertWindow(Window* w);
+  template <class W>
+  W* insertWindow(std::unique_ptr<W> w) {
+    W* raw = w.get();
+    return insertInDesktop(std::move(w)) ? raw : nullptr;
+  }
   // validView, then run modally in the desktop, destroy; returns the end command (kCmCancel
   // when the dialog could not be made).
-  uint16_t executeDialog(View* dialog);
+  uint16_t executeDialog(std::unique_ptr<View> dialog);
   // The same on a record of the dialog's data: the dialog is given the record before it is
   // shown and writes it back unless cancelled. The record's type is checked where it is
   // known (DialogFor below) and its size against the dialog's data size on every run.
   template <class Record>
-  uint16_t executeDialog(View* dialog, Record& data) {
+  uint16_t executeDialog(std::unique_ptr<View> dialog, Record& data) {
     static_assert(!std::is_pointer_v<Record> && !std::is_null_pointer_v<Record>,
                   "pass the record itself, not a pointer to it");
-    return executeDialog(dialog, &data, sizeof(Record));
+    return executeDialog(std::move(dialog), &data, sizeof(Record));
   }
   template <class Record>
   uint16_t executeDialog(DialogFor<Record> dialog, Record& data) {
-    return executeDialog(dialog.view, data);
+    return executeDialog(std::move(dialog.view), data);
   }
 
   // The clock the event loop uses, in milliseconds; tests replace it.
@@ -114,7 +124,10 @@ class Program : public Group {
  private:
   // A record whose size differs from the dialog's data size is a bug: asserted, and never
   // exchanged (the dialog is not run; kCmCancel).
-  uint16_t executeDialog(View* dialog, void* data, size_t size);
+  uint16_t executeDialog(std::unique_ptr<View> dialog, void* data, size_t size);
+  // validView's test: false, p destroyed, when p is refused (or null).
+  bool keepIfValid(View* p);
+  bool insertInDesktop(std::unique_ptr<Window> w);
   void fetchInput(int timeoutMs);
   void resizeToBackend();
   // The shadow width follows the screen height.

@@ -169,7 +169,7 @@ View::View(const Rect& bounds) : origin(bounds.a), size(bounds.b - bounds.a) {}
 View::View(StreamTag) {}
 
 View::~View() {
-  if (owner_ != nullptr) owner_->remove(this);
+  if (owner_ != nullptr) owner_->unlink(this);
   if (theTopView == this) theTopView = nullptr;
 }
 
@@ -181,7 +181,7 @@ void View::destroy(View* p) {
 
 void View::shutDown() {
   hide();
-  if (owner_ != nullptr) owner_->remove(this);
+  if (owner_ != nullptr) owner_->unlink(this);
 }
 
 // ---- Overridable behaviour ----

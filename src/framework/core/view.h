@@ -3,6 +3,7 @@
 // the user interface is a view; views are owned by the group they are inserted into.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,7 @@ class View : public Streamable {
   // Shuts p down (it leaves its owner while still whole) and deletes it. Prefer this to a
   // bare delete for a view that is inserted somewhere.
   static void destroy(View* p);
+  static void destroy(std::unique_ptr<View> p) { destroy(p.release()); }
 
   // ---- Overridable behaviour ----
   virtual void draw();                     // default: fills the view with blanks in colour 1

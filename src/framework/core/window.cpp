@@ -18,8 +18,7 @@ constexpr Point kMinWindowSize{16, 6};
 Window::Window(const Rect& bounds, std::string_view aTitle, int16_t aNumber)
     : Group(bounds), zoomRect(bounds), number(aNumber), title(aTitle) {
   init();
-  frame = new Frame(getExtent());
-  insert(frame);
+  frame = insert(std::make_unique<Frame>(getExtent()));
 }
 
 Window::Window(StreamTag tag) : Group(tag) {
@@ -185,8 +184,7 @@ void Window::calcBounds(Rect& bounds, Point delta) {
 ScrollBar* Window::standardScrollBar(uint16_t aOptions) {
   Rect r = (aOptions & kSbVertical) ? Rect(size.x - 1, 1, size.x, size.y - 1)
                                     : Rect(2, size.y - 1, size.x - 2, size.y);
-  auto* bar = new ScrollBar(r);
-  insert(bar);
+  auto* bar = insert(std::make_unique<ScrollBar>(r));
   if (aOptions & kSbHandleKeyboard) bar->options |= kOfPostProcess;
   return bar;
 }

@@ -70,21 +70,19 @@ ChDirDialog::ChDirDialog(uint16_t buttons, uint8_t historyId)
     : Dialog(Rect(0, 0, 48, 18), "Change Directory"),
       startDirectory(withTrailingSlash(currentDirectory())) {
   options |= kOfCentered;
-  dirInput = new InputLine(Rect(3, 3, 30, 4), kMaxPathLength);
-  insert(dirInput);
-  insert(new Label(Rect(2, 2, 17, 3), "Directory ~n~ame", dirInput));
-  insert(new HistoryButton(Rect(30, 3, 33, 4), dirInput, historyId));
+  dirInput = insert(std::make_unique<InputLine>(Rect(3, 3, 30, 4), kMaxPathLength));
+  insert(std::make_unique<Label>(Rect(2, 2, 17, 3), "Directory ~n~ame", dirInput));
+  insert(std::make_unique<HistoryButton>(Rect(30, 3, 33, 4), dirInput, historyId));
 
-  auto* bar = new ScrollBar(Rect(32, 6, 33, 16));
-  insert(bar);
-  dirList = new DirListBox(Rect(3, 6, 32, 16), bar);
-  insert(dirList);
-  insert(new Label(Rect(2, 5, 17, 6), "Directory ~t~ree", dirList));
+  auto* bar = insert(std::make_unique<ScrollBar>(Rect(32, 6, 33, 16)));
+  dirList = insert(std::make_unique<DirListBox>(Rect(3, 6, 32, 16), bar));
+  insert(std::make_unique<Label>(Rect(2, 5, 17, 6), "Directory ~t~ree", dirList));
 
-  insert(new Button(Rect(36, 6, 46, 8), "O~K~", kCmOk, kBfDefault));
-  insert(new Button(Rect(36, 9, 46, 11), "~C~hdir", kCmChangeDir, kBfNormal));
-  insert(new Button(Rect(36, 12, 46, 14), "~R~evert", kCmRevert, kBfNormal));
-  if (buttons & kCdHelpButton) insert(new Button(Rect(36, 15, 46, 17), "Help", kCmHelp, kBfNormal));
+  insert(std::make_unique<Button>(Rect(36, 6, 46, 8), "O~K~", kCmOk, kBfDefault));
+  insert(std::make_unique<Button>(Rect(36, 9, 46, 11), "~C~hdir", kCmChangeDir, kBfNormal));
+  insert(std::make_unique<Button>(Rect(36, 12, 46, 14), "~R~evert", kCmRevert, kBfNormal));
+  if (buttons & kCdHelpButton)
+    insert(std::make_unique<Button>(Rect(36, 15, 46, 17), "Help", kCmHelp, kBfNormal));
   showDirectory(startDirectory);
   dirInput->select();
 }

@@ -123,30 +123,26 @@ ColorDialog::ColorDialog(ColorGroupList groups)
   options |= kOfCentered;
   itemOf_.assign(groups_.size(), 0);
 
-  auto* groupBar = new ScrollBar(Rect(18, 3, 19, 14));
-  insert(groupBar);
-  groupList = new ListBox(Rect(3, 3, 18, 14), groupBar);
-  groupList->newList(names(groups_));
-  insert(groupList);
-  insert(new Label(Rect(2, 2, 10, 3), "~G~roup", groupList));
+  auto* groupBar = insert(std::make_unique<ScrollBar>(Rect(18, 3, 19, 14)));
+  auto list = std::make_unique<ListBox>(Rect(3, 3, 18, 14), groupBar);
+  list->newList(names(groups_));
+  groupList = insert(std::move(list));
+  insert(std::make_unique<Label>(Rect(2, 2, 10, 3), "~G~roup", groupList));
 
-  auto* itemBar = new ScrollBar(Rect(40, 3, 41, 14));
-  insert(itemBar);
-  itemList = new ListBox(Rect(21, 3, 40, 14), itemBar);
-  insert(itemList);
-  insert(new Label(Rect(20, 2, 27, 3), "~I~tem", itemList));
+  auto* itemBar = insert(std::make_unique<ScrollBar>(Rect(40, 3, 41, 14)));
+  itemList = insert(std::make_unique<ListBox>(Rect(21, 3, 40, 14), itemBar));
+  insert(std::make_unique<Label>(Rect(20, 2, 27, 3), "~I~tem", itemList));
 
-  foreground = new ColorSelector(Rect(44, 3, 56, 7), ColorSelector::kForeground);
-  insert(foreground);
-  insert(new Label(Rect(43, 2, 56, 3), "~F~oreground", foreground));
-  background = new ColorSelector(Rect(44, 9, 56, 11), ColorSelector::kBackground);
-  insert(background);
-  insert(new Label(Rect(43, 8, 56, 9), "~B~ackground", background));
-  sample = new ColorSample(Rect(44, 12, 56, 14));
-  insert(sample);
+  foreground =
+      insert(std::make_unique<ColorSelector>(Rect(44, 3, 56, 7), ColorSelector::kForeground));
+  insert(std::make_unique<Label>(Rect(43, 2, 56, 3), "~F~oreground", foreground));
+  background =
+      insert(std::make_unique<ColorSelector>(Rect(44, 9, 56, 11), ColorSelector::kBackground));
+  insert(std::make_unique<Label>(Rect(43, 8, 56, 9), "~B~ackground", background));
+  sample = insert(std::make_unique<ColorSample>(Rect(44, 12, 56, 14)));
 
-  insert(new Button(Rect(37, 15, 47, 17), "O~K~", kCmOk, kBfDefault));
-  insert(new Button(Rect(48, 15, 58, 17), "Cancel", kCmCancel, kBfNormal));
+  insert(std::make_unique<Button>(Rect(37, 15, 47, 17), "O~K~", kCmOk, kBfDefault));
+  insert(std::make_unique<Button>(Rect(48, 15, 58, 17), "Cancel", kCmCancel, kBfNormal));
 
   // The choices of the last run, when they were made for this list of groups.
   int group = 0;

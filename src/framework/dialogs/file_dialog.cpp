@@ -180,17 +180,16 @@ FileDialog::FileDialog(std::string_view aWildcard, std::string_view aTitle,
       directory(withTrailingSlash(currentDirectory())),
       wildcard(aWildcard.empty() ? "*.*" : aWildcard) {
   options |= kOfCentered;
-  nameLine = new InputLine(Rect(3, 3, 31, 4), kMaxPathLength);
-  nameLine->setText(wildcard);
-  insert(nameLine);
-  insert(new Label(Rect(2, 2, 3 + cstrLen(inputLabel) + 1, 3), std::string(inputLabel), nameLine));
-  insert(new HistoryButton(Rect(31, 3, 34, 4), nameLine, historyId));
+  auto line = std::make_unique<InputLine>(Rect(3, 3, 31, 4), kMaxPathLength);
+  line->setText(wildcard);
+  nameLine = insert(std::move(line));
+  insert(std::make_unique<Label>(Rect(2, 2, 3 + cstrLen(inputLabel) + 1, 3),
+                                 std::string(inputLabel), nameLine));
+  insert(std::make_unique<HistoryButton>(Rect(31, 3, 34, 4), nameLine, historyId));
 
-  auto* bar = new ScrollBar(Rect(33, 6, 34, 15));
-  insert(bar);
-  fileList = new FileList(Rect(3, 6, 33, 15), bar);
-  insert(fileList);
-  insert(new Label(Rect(2, 5, 10, 6), "~F~iles", fileList));
+  auto* bar = insert(std::make_unique<ScrollBar>(Rect(33, 6, 34, 15)));
+  fileList = insert(std::make_unique<FileList>(Rect(3, 6, 33, 15), bar));
+  insert(std::make_unique<Label>(Rect(2, 5, 10, 6), "~F~iles", fileList));
 
   struct Choice {
     uint16_t option;
@@ -205,17 +204,17 @@ FileDialog::FileDialog(std::string_view aWildcard, std::string_view aTitle,
   bool first = true;
   for (const Choice& c : kChoices) {
     if (!(buttons & c.option)) continue;
-    insert(new Button(Rect(36, y, 46, y + 2), c.title, c.command, first ? kBfDefault : kBfNormal));
+    insert(std::make_unique<Button>(Rect(36, y, 46, y + 2), c.title, c.command,
+                                    first ? kBfDefault : kBfNormal));
     first = false;
     y += 3;
   }
-  insert(new Button(Rect(36, y, 46, y + 2), "Cancel", kCmCancel, kBfNormal));
+  insert(std::make_unique<Button>(Rect(36, y, 46, y + 2), "Cancel", kCmCancel, kBfNormal));
   y += 3;
   if (buttons & kFdHelpButton)
-    insert(new Button(Rect(36, y, 46, y + 2), "Help", kCmHelp, kBfNormal));
+    insert(std::make_unique<Button>(Rect(36, y, 46, y + 2), "Help", kCmHelp, kBfNormal));
 
-  infoPane = new FileInfoPane(Rect(1, 16, 48, 18));
-  insert(infoPane);
+  infoPane = insert(std::make_unique<FileInfoPane>(Rect(1, 16, 48, 18)));
   readDirectory();
   nameLine->select();
 }

@@ -49,9 +49,10 @@ uint16_t messageBoxRect(const Rect& rect, std::string_view text, uint16_t flags)
                                         {kMfNoButton, "~N~o", kCmNo},
                                         {kMfOKButton, "O~K~", kCmOk},
                                         {kMfCancelButton, "Cancel", kCmCancel}};
-  auto* dialog = new Dialog(rect, kTitles[flags & 3]);
+  auto dialog = std::make_unique<Dialog>(rect, kTitles[flags & 3]);
   int w = dialog->size.x, h = dialog->size.y;
-  dialog->insert(new StaticText(Rect(3, 2, w - 2, h - 3), kCenterMark + std::string(text)));
+  dialog->insert(
+      std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), kCenterMark + std::string(text)));
   std::vector<const Choice*> shown;
   for (const Choice& c : kChoices)
     if (flags & c.flag) shown.push_back(&c);
@@ -59,18 +60,18 @@ uint16_t messageBoxRect(const Rect& rect, std::string_view text, uint16_t flags)
   int x = (w - total) / 2;
   Button* first = nullptr;
   for (const Choice* c : shown) {
-    auto* b = new Button(Rect(x, h - 3, x + kButtonWidth, h - 1), c->title, c->command,
-                         first == nullptr ? kBfDefault : kBfNormal);
-    dialog->insert(b);
+    auto* b = dialog->insert(std::make_unique<Button>(Rect(x, h - 3, x + kButtonWidth, h - 1),
+                                                      c->title, c->command,
+                                                      first == nullptr ? kBfDefault : kBfNormal));
     if (first == nullptr) first = b;
     x += kButtonWidth + kButtonGap;
   }
   if (first != nullptr) first->select();
   // The application's way checks memory first; an explicit host runs the box itself.
   if (host == nullptr && Program::application != nullptr)
-    return Program::application->executeDialog(dialog);
-  uint16_t result = owner->execView(dialog);
-  View::destroy(dialog);
+    return Program::application->executeDialog(std::move(dialog));
+  uint16_t result = owner->execView(dialog.get());
+  View::destroy(std::move(dialog));
   return result;
 }
 

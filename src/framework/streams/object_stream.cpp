@@ -9,8 +9,8 @@ namespace xot {
 
 namespace {
 
-std::unordered_map<uint16_t, std::function<Streamable*()>>& registry() {
-  static std::unordered_map<uint16_t, std::function<Streamable*()>> types;
+std::unordered_map<uint16_t, std::function<std::unique_ptr<Streamable>()>>& registry() {
+  static std::unordered_map<uint16_t, std::function<std::unique_ptr<Streamable>()>> types;
   return types;
 }
 
@@ -20,7 +20,7 @@ constexpr uint64_t kMemoryStreamLimit = uint64_t{1} << 30;
 
 }  // namespace
 
-void registerType(uint16_t typeNumber, std::function<Streamable*()> create) {
+void registerType(uint16_t typeNumber, std::function<std::unique_ptr<Streamable>()> create) {
   if (typeNumber == 0) return;
   registry()[typeNumber] = std::move(create);
 }
@@ -173,7 +173,7 @@ void ObjectStream::writeObject(const Streamable* obj) {
   storeOwners_.resize(std::min(owners, storeOwners_.size()));
 }
 
-Streamable* ObjectStream::readObject() {
+std::unique_ptr<Streamable> ObjectStream::readObject() {
   uint16_t type = readU16();
   if (!ok() || type == 0) return nullptr;
   auto it = registry().find(type);
@@ -181,7 +181,7 @@ Streamable* ObjectStream::readObject() {
     setError(StreamError::badType, type);
     return nullptr;
   }
-  Streamable* obj = it->second();
+  std::unique_ptr<Streamable> obj = it->second();
   if (!obj) {
     setError(StreamError::badType, type);
     return nullptr;
@@ -192,10 +192,7 @@ Streamable* ObjectStream::readObject() {
   --depth_;
   // An owner left open by a failed load is dropped with its fixups.
   loadOwners_.resize(std::min(owners, loadOwners_.size()));
-  if (!ok()) {
-    delete obj;
-    return nullptr;
-  }
+  if (!ok()) return nullptr;
   return obj;
 }
 

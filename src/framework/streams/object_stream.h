@@ -32,7 +32,7 @@ enum class StreamError : uint8_t {
 };
 
 // The process-wide table of type number -> constructor of an empty object to load into.
-void registerType(uint16_t typeNumber, std::function<Streamable*()> create);
+void registerType(uint16_t typeNumber, std::function<std::unique_ptr<Streamable>()> create);
 bool isTypeRegistered(uint16_t typeNumber);
 
 class ObjectStream {
@@ -91,14 +91,18 @@ class ObjectStream {
   void writeObject(const Streamable* obj);
   // Reads a type number and builds and loads an object of that type; null for the number 0.
   // On an unknown number, or when loading it fails, records the error and returns null
-  // (the half-loaded object is destroyed). The caller owns what it gets.
-  Streamable* readObject();
+  // (the half-loaded object is destroyed).
+  std::unique_ptr<Streamable> readObject();
+  // The same for an object that must be a T: anything else is destroyed, recorded as
+  // StreamError::badReference and given as null.
   template <class T>
-  T* readObjectAs() {
-    Streamable* obj = readObject();
+  std::unique_ptr<T> readObjectAs() {
+    std::unique_ptr<Streamable> obj = readObject();
     if (!obj) return nullptr;
-    if (T* typed = dynamic_cast<T*>(obj)) return typed;
-    delete obj;
+    if (T* typed = dynamic_cast<T*>(obj.get())) {
+      (void)obj.release();
+      return std::unique_ptr<T>(typed);
+    }
     setError(StreamError::badReference);
     return nullptr;
   }

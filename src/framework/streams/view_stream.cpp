@@ -101,10 +101,10 @@ void Group::load(ObjectStream& s) {
   // Every stored object takes at least its two-byte type number.
   if (count > s.remaining() / 2) s.setError(StreamError::readPastEnd);
   for (uint16_t i = 0; i < count && s.ok(); ++i) {
-    View* p = s.readObjectAs<View>();
+    std::unique_ptr<View> p = s.readObjectAs<View>();
     if (p == nullptr) break;
-    insertView(p, first());
-    s.addLoadedMember(p);
+    s.addLoadedMember(p.get());
+    insertView(p.release(), first());
   }
   View* cur = nullptr;
   s.readMemberRef<View>(&cur);
@@ -215,13 +215,13 @@ uint16_t Background::streamType() const {
 }
 
 void registerViewTypes() {
-  registerType(kStreamView, [] { return new View(StreamTag{}); });
-  registerType(kStreamFrame, [] { return new Frame(StreamTag{}); });
-  registerType(kStreamScrollBar, [] { return new ScrollBar(StreamTag{}); });
-  registerType(kStreamScroller, [] { return new Scroller(StreamTag{}); });
-  registerType(kStreamGroup, [] { return new Group(StreamTag{}); });
-  registerType(kStreamWindow, [] { return new Window(StreamTag{}); });
-  registerType(kStreamBackground, [] { return new Background(StreamTag{}); });
+  registerType(kStreamView, [] { return std::make_unique<View>(StreamTag{}); });
+  registerType(kStreamFrame, [] { return std::make_unique<Frame>(StreamTag{}); });
+  registerType(kStreamScrollBar, [] { return std::make_unique<ScrollBar>(StreamTag{}); });
+  registerType(kStreamScroller, [] { return std::make_unique<Scroller>(StreamTag{}); });
+  registerType(kStreamGroup, [] { return std::make_unique<Group>(StreamTag{}); });
+  registerType(kStreamWindow, [] { return std::make_unique<Window>(StreamTag{}); });
+  registerType(kStreamBackground, [] { return std::make_unique<Background>(StreamTag{}); });
 }
 
 }  // namespace xot
