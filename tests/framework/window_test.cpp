@@ -143,6 +143,109 @@ TEST_F(DesktopFixture, CloseAsksTheWindowAndDestroysItWhenItAgrees) {
   EXPECT_TRUE(View::commandEnabled(kCmClose));  // the other window is selected now
 }
 
+// A window whose handler goes on after the window's own handling of an event, as derived
+// windows do: it reads its fields and its subviews, and notes whether it still lives.
+constexpr uint16_t kCmAskThenClose = 300;
+constexpr uint16_t kCmCloseTarget = 301;
+constexpr uint16_t kCmSubviewCloses = 302;
+
+// A view that closes its window from inside its own handler, and then reads the window.
+class ClosingButton : public View {
+ public:
+  ClosingButton() : View(Rect(1, 1, 2, 2)) { options |= kOfPreProcess; }
+  void handleEvent(Event& event) override {
+    if (event.what != kEvCommand || event.message.command != kCmSubviewCloses) return;
+    auto* window = static_cast<Window*>(owner());
+    window->close();
+    seen = window->title;
+    clearEvent(event);
+  }
+  std::string seen;
+};
+
+// A modal dialog that closes the window that runs it.
+class Closer : public Window {
+ public:
+  explicit Closer(Window* aTarget) : Window(Rect(0, 0, 10, 5), "closer", 0), target(aTarget) {}
+  void handleEvent(Event& event) override {
+    Window::handleEvent(event);
+    if (event.what == kEvCommand && event.message.command == kCmCloseTarget) {
+      target->close();
+      endModal(kCmOk);
+      clearEvent(event);
+    }
+  }
+  Window* target;
+};
+
+class GoesOn : public Window {
+ public:
+  GoesOn(bool* aGone, std::string* aLog)
+      : Window(Rect(0, 0, 20, 6), "kept", 0), gone(aGone), log(aLog) {
+    button = insert(std::make_unique<ClosingButton>());
+  }
+  ~GoesOn() override { *gone = true; }
+  void handleEvent(Event& event) override {
+    if (event.what != kEvCommand) return Window::handleEvent(event);
+    const uint16_t command = event.message.command;
+    const bool ask = command == kCmAskThenClose;
+    Window::handleEvent(event);
+    if (command != kCmClose && command != kCmSubviewCloses && !ask) return;
+    if (ask) {
+      // The dialog's loop closes us; we stay whole (hidden) until this handler returns.
+      auto dialog = std::make_unique<Closer>(this);
+      owner()->execView(dialog.get());
+      *log += (state & kSfVisible) ? "shown " : "hidden ";
+      clearEvent(event);
+    }
+    *log += title + (first() == button ? " whole" : " broken") + (*gone ? " gone" : "");
+  }
+  bool* gone;
+  std::string* log;
+  ClosingButton* button;
+};
+
+TEST_F(DesktopFixture, AWindowClosedInsideAHandlerIsDestroyedOnlyWhenTheHandlerReturns) {
+  enum class Way { ThroughTheDesktop, StraightToTheWindow };
+  const struct Case {
+    const char* name;
+    uint16_t command;
+    Way way;
+    std::string log;
+  } cases[] = {
+      {"close command", kCmClose, Way::ThroughTheDesktop, "kept whole"},
+      {"close command sent to the window (Close All)", kCmClose, Way::StraightToTheWindow,
+       "kept whole"},
+      {"a subview closes it", kCmSubviewCloses, Way::ThroughTheDesktop, "kept whole"},
+      {"a modal dialog run by its handler closes it", kCmAskThenClose, Way::ThroughTheDesktop,
+       "hidden kept whole"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool gone = false;
+    std::string log;
+    Window* other = open(Rect(30, 0, 50, 6), 0);
+    auto* w = desktop->insert(std::make_unique<GoesOn>(&gone, &log));
+    ClosingButton* button = w->button;
+    root.queue = {test::commandEvent(kCmCloseTarget)};
+    if (c.way == Way::ThroughTheDesktop) {
+      Event e = test::commandEvent(c.command);
+      desktop->handleEvent(e);
+      EXPECT_EQ(e.what, kEvNothing);
+    } else {
+      EXPECT_NE(View::message(w, kEvCommand, c.command, nullptr), nullptr);
+    }
+    if (c.command == kCmSubviewCloses) {
+      EXPECT_EQ(button->seen, "kept");
+    }
+    EXPECT_EQ(log, c.log);
+    EXPECT_TRUE(gone);  // as soon as the event was handled
+    EXPECT_EQ(desktop->indexOf(w), 0);
+    EXPECT_EQ(desktop->current(), other);
+    View::destroy(other);
+  }
+}
+
 TEST_F(DesktopFixture, FrameIconsAndTitleDragWorkWithTheMouse) {
   Window* w = open(Rect(10, 5, 30, 12), 1);
   // Click on the zoom icon: the frame posts kCmZoom to the window.

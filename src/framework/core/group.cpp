@@ -92,7 +92,7 @@ void Group::routeTo(View* p, Event& event) {
   if ((p->state & kSfDisabled) && (event.what & (kPositionalEvents | kFocusedEvents))) return;
   if (phase == Phase::PreProcess && !(p->options & kOfPreProcess)) return;
   if (phase == Phase::PostProcess && !(p->options & kOfPostProcess)) return;
-  if (event.what & p->eventMask) p->handleEvent(event);
+  if (event.what & p->eventMask) deliver(p, event);
 }
 
 void Group::handleEvent(Event& event) {
@@ -137,6 +137,8 @@ void Group::handleEventGuarded(Event& event) {
     // report show, and the loop goes on.
     reportOutOfMemory();
   }
+  // An event loop nested in a handler leaves what closed to the handler's return.
+  if (handlersRunning_ == 0) destroyClosedViews();
 }
 
 uint16_t Group::execute() {
@@ -183,6 +185,9 @@ uint16_t Group::execView(View* p) {
   if (saveOwner == nullptr) unlink(p);
   lockFlag_ += saveLock;
   setCurrent(saveCurrent, SelectMode::Leave);
+  // The view that was current may have closed while p ran (it waits hidden to be destroyed):
+  // the focus goes on to the next one.
+  if (current_ != nullptr && !(current_->state & kSfVisible)) resetCurrent();
   p->setState(kSfModal, false);
   p->options = saveOptions;
   setTopView(saveTop != p ? saveTop : nullptr);
@@ -360,6 +365,46 @@ std::unique_ptr<View> Group::remove(View* p) {
   if (p == nullptr || p->owner_ != this) return nullptr;
   unlink(p);
   return std::unique_ptr<View>(p);
+}
+
+// ---- Views closed from inside their handlers ----
+
+namespace {
+
+// Views waiting for the running handlers to return; each has closePending_ set.
+std::vector<View*>& closedViews() {
+  static std::vector<View*> views;
+  return views;
+}
+
+}  // namespace
+
+void Group::destroyAfterEvent(View* p) {
+  if (p == nullptr || p->owner_ != this || p->closePending_) return;
+  if (View::handlersRunning_ == 0) {
+    destroy(p);
+    return;
+  }
+  p->closePending_ = true;
+  closedViews().push_back(p);
+  p->hide();
+}
+
+void Group::destroyClosedViews() {
+  auto& views = closedViews();
+  // Destroying one may close others (or destroy them with it: ~View takes them off).
+  while (!views.empty()) {
+    View* p = views.back();
+    views.pop_back();
+    p->closePending_ = false;
+    destroy(p);
+  }
+}
+
+void View::forgetClosed() {
+  auto& views = closedViews();
+  views.erase(std::remove(views.begin(), views.end(), this), views.end());
+  closePending_ = false;
 }
 
 View* Group::first() const {

@@ -57,6 +57,14 @@ class Group : public View {
   }
   // Unlinks p and hands it to the caller (null when p is not ours).
   [[nodiscard]] std::unique_ptr<View> remove(View* p);
+  // Destroys p, one of our subviews, once no event handler runs any more, at once when none
+  // does: a view asked to close from inside its own handler (or one of its subviews')
+  // stays whole until that handler has returned. It is hidden meanwhile, so it leaves the
+  // screen and the focus at once.
+  void destroyAfterEvent(View* p);
+  // Destroys the views that destroyAfterEvent keeps waiting; runs when the outermost
+  // handler returns (View::deliver) and after each event of an event loop.
+  static void destroyClosedViews();
   // Runs p modally (inserting it for the time if it has no owner); returns its end command.
   uint16_t execView(View* p);
 

@@ -169,6 +169,7 @@ View::View(const Rect& bounds) : origin(bounds.a), size(bounds.b - bounds.a) {}
 View::View(StreamTag) {}
 
 View::~View() {
+  if (closePending_) forgetClosed();
   if (owner_ != nullptr) owner_->unlink(this);
   if (theTopView == this) theTopView = nullptr;
 }
@@ -577,8 +578,22 @@ void* View::message(View* receiver, uint16_t what, uint16_t command, void* infoP
   event.what = what;
   event.message.command = command;
   event.message.infoPtr = infoPtr;
-  receiver->handleEvent(event);
+  deliver(receiver, event);
   return event.what == kEvNothing ? event.message.infoPtr : nullptr;
+}
+
+int View::handlersRunning_ = 0;
+
+void View::deliver(View* p, Event& event) {
+  struct Running {
+    Running() { ++handlersRunning_; }
+    ~Running() { --handlersRunning_; }
+  };
+  {
+    Running running;
+    p->handleEvent(event);
+  }
+  if (handlersRunning_ == 0) Group::destroyClosedViews();
 }
 
 // ---- Commands ----

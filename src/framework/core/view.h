@@ -132,6 +132,9 @@ class View : public Streamable {
   // Sends an event straight to receiver's handler; returns the info pointer the receiver
   // left (the handler calls clearEvent), or null if nobody handled it.
   static void* message(View* receiver, uint16_t what, uint16_t command, void* infoPtr);
+  // Runs p's handler on event. When the outermost of these returns, the views closed
+  // meanwhile are destroyed (Group::destroyAfterEvent): never while a handler runs.
+  static void deliver(View* p, Event& event);
 
   // ---- Commands (the application's command set, shared by every view) ----
   static bool commandEnabled(uint16_t command);
@@ -175,6 +178,11 @@ class View : public Streamable {
   friend class Group;
   static void setTopView(View* p);  // the modal view being executed (null: none)
   Group* owner_ = nullptr;
+
+ private:
+  void forgetClosed();          // off the list of views waiting to be destroyed
+  static int handlersRunning_;  // deliver calls under way
+  bool closePending_ = false;   // destroyed once no handler runs (Group::destroyAfterEvent)
 };
 
 }  // namespace xot

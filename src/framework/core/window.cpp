@@ -32,7 +32,12 @@ void Window::init() {
 }
 
 void Window::close() {
-  if (valid(kCmClose)) destroy(this);
+  if (!valid(kCmClose)) return;
+  if (owner_ != nullptr) {
+    owner_->destroyAfterEvent(this);
+  } else {
+    destroy(this);
+  }
 }
 
 std::string Window::getTitle(int) {
@@ -87,7 +92,7 @@ void Window::handleEvent(Event& event) {
           if ((flags & kWfClose) && forUs()) {
             clearEvent(event);
             if (!(state & kSfModal)) {
-              close();  // may destroy us: nothing after this
+              close();  // our owner destroys us once this event is handled
               return;
             }
             Event cancel;

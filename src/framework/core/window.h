@@ -35,7 +35,8 @@ class Window : public Group {
   Window(const Rect& bounds, std::string_view title, int16_t number);
   explicit Window(StreamTag);
 
-  // Asks valid(kCmClose) and destroys the window when it agrees.
+  // Asks valid(kCmClose) and, when it agrees, has the owner destroy the window once the
+  // event being handled is done (Group::destroyAfterEvent).
   virtual void close();
   // The title the frame shows, at most maxSize characters wanted (windows may ignore it).
   virtual std::string getTitle(int maxSize);

@@ -120,12 +120,7 @@ bool Dialog::scrollBy(Point delta) {
 }
 
 void Dialog::handleEvent(Event& event) {
-  // A dialog that is not modal (the calculator) is destroyed by its own close command inside
-  // the window's handling: nothing may touch it after that.
-  const bool closing =
-      event.what == kEvCommand && event.message.command == kCmClose && !(state & kSfModal);
   Window::handleEvent(event);
-  if (closing && event.what == kEvNothing) return;
   followFocus(false);
   if (event.what == kEvKeyDown && (state & kSfModal)) {
     const int page = owner() != nullptr ? std::max(1, owner()->size.y - 1) : 1;
