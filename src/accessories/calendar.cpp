@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/streams/object_stream.h"
+#include "system/cp437.h"
 #include "system/host.h"
 #include "system/keys.h"
 
@@ -56,7 +57,8 @@ void CalendarView::draw() {
 
   DrawBuffer b;
   char title[32];
-  std::snprintf(title, sizeof title, "%s%4d \x1E  \x1F", kMonthNames[month], int{year});
+  std::snprintf(title, sizeof title, "%s%4d %c  %c", kMonthNames[month], int{year}, kTriangleUp,
+                kTriangleDown);
   b.moveChar(0, ' ', normal, size.x);
   b.moveStr(0, title, normal);
   writeLine(0, 0, size.x, 1, b);
