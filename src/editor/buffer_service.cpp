@@ -1,6 +1,29 @@
 #include "editor/buffer_service.h"
 
+#include "framework/support/memory.h"
+
 namespace xot {
+
+namespace {
+
+class HeapBufferService : public BufferService {
+ public:
+  void acquire(uint8_t*& ref, size_t size) override {
+    ref = allocateKeepingReserve(size).release();
+  }
+  bool resize(uint8_t*&, size_t) override { return false; }
+  void release(uint8_t*& ref) override {
+    delete[] ref;
+    ref = nullptr;
+  }
+};
+
+}  // namespace
+
+BufferService& heapBufferService() {
+  static HeapBufferService service;
+  return service;
+}
 
 PoolBufferService::~PoolBufferService() {
   for (Entry& e : entries_) {

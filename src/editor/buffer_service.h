@@ -23,6 +23,10 @@ class BufferService {
   virtual void release(uint8_t*& ref) = 0;
 };
 
+// Fixed blocks of the ordinary heap, kept clear of the safety reserve: they never move and
+// never change size (resize answers false).
+BufferService& heapBufferService();
+
 // The buffer pool with the reference variables kept up to date.
 class PoolBufferService : public BufferService {
  public:

@@ -13,7 +13,7 @@ uint16_t roundFileBufferSize(uint32_t newSize) {
 }
 
 void acquireFileBuffer(TextModel& editor) {
-  textBufferService().acquire(editor.textBuffer, kFileBufferStep);
+  editor.acquireBufferFrom(textBufferService(), kFileBufferStep);
 }
 
 bool resizeFileBuffer(TextModel& editor, uint32_t newSize) {
@@ -23,18 +23,14 @@ bool resizeFileBuffer(TextModel& editor, uint32_t newSize) {
   if (size == old) return true;
   // A buffer smaller than its text plus undo text would lose characters.
   if (size < uint32_t{editor.textLength} + editor.undoDeletedCount) return false;
-  if (size > old && !textBufferService().resize(editor.textBuffer, size)) return false;
+  if (size > old && !editor.resizeStoredBuffer(size)) return false;
   const uint16_t n =
       static_cast<uint16_t>(editor.textLength - editor.cursorOffset + editor.undoDeletedCount);
   std::memmove(editor.textBuffer + size - n, editor.textBuffer + old - n, n);
-  if (size < old) textBufferService().resize(editor.textBuffer, size);
+  if (size < old) editor.resizeStoredBuffer(size);
   editor.bufferSize = size;
   editor.gapLength = static_cast<uint16_t>(size - editor.textLength);
   return true;
-}
-
-void releaseFileBuffer(TextModel& editor) {
-  if (editor.textBuffer) textBufferService().release(editor.textBuffer);
 }
 
 }  // namespace xot

@@ -13,27 +13,24 @@ constexpr uint32_t kFileBufferStep = 4096;
 // The size a file editor's buffer takes for a need of newSize bytes.
 uint16_t roundFileBufferSize(uint32_t newSize);
 
-// The three buffer operations of a file editor, for its overrides.
+// The buffer operations of a file editor, for its overrides: the buffer comes from
+// textBufferService().
 void acquireFileBuffer(TextModel& editor);
 bool resizeFileBuffer(TextModel& editor, uint32_t newSize);
-void releaseFileBuffer(TextModel& editor);
 
 // A text model with a file editor's buffer and no view: the engine's tests and benchmarks
 // use it, and the file editor applies the same rules.
 class FileBufferModel : public TextModel {
  public:
   FileBufferModel() : TextModel(0) { initBuffer(); }
-  ~FileBufferModel() override { releaseBuffer(); }
   void acquireBuffer() override { acquireFileBuffer(*this); }
   bool resizeBuffer(uint32_t newSize) override { return resizeFileBuffer(*this, newSize); }
-  void releaseBuffer() override { releaseFileBuffer(*this); }
 };
 
 // A text model with a fixed buffer of the given size and no view.
 class FixedBufferModel : public TextModel {
  public:
   explicit FixedBufferModel(uint16_t size) : TextModel(size) { initBuffer(); }
-  ~FixedBufferModel() override { releaseBuffer(); }
 };
 
 }  // namespace xot

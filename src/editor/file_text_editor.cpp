@@ -75,13 +75,6 @@ uint32_t FileTextEditor::closeRound = 0;
 
 FileTextEditor::FileTextEditor(StreamTag tag) : TextEditor(tag) {}
 
-FileTextEditor::~FileTextEditor() {
-  releaseFileBuffer(*this);
-}
-
-void FileTextEditor::releaseBuffer() {
-  releaseFileBuffer(*this);
-}
 void FileTextEditor::acquireBuffer() {
   acquireFileBuffer(*this);
 }

@@ -23,11 +23,9 @@ class FileTextEditor : public TextEditor {
   FileTextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
                  PositionIndicator* aIndicator, std::string_view fileName);
   explicit FileTextEditor(StreamTag tag);
-  ~FileTextEditor() override;
 
   void handleEvent(Event& event) override;
   bool valid(uint16_t command) override;
-  void releaseBuffer() override;
   void acquireBuffer() override;
   bool resizeBuffer(uint32_t newSize) override;
   void updateCommandStates() override;

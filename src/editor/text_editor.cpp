@@ -28,10 +28,6 @@ TextEditor::TextEditor(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aV
   undoEnabled = true;
 }
 
-TextEditor::~TextEditor() {
-  TextModel::releaseBuffer();
-}
-
 void TextEditor::changeBounds(const Rect& bounds) {
   View::changeBounds(bounds);
   scrollColumn =

@@ -18,7 +18,6 @@ class TextEditor : public View, public TextModel {
              PositionIndicator* aIndicator, uint16_t aBufferSize);
   // An empty editor for an object stream to load into (the records are in editor_stream).
   explicit TextEditor(StreamTag tag);
-  ~TextEditor() override;
 
   void changeBounds(const Rect& bounds) override;
   void draw() override;

@@ -6,8 +6,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "editor/buffer_service.h"
 #include "editor/editor_dialogs.h"
-#include "framework/support/memory.h"
 #include "system/cp437.h"
 #include "system/unicode.h"
 
@@ -376,13 +376,30 @@ void TextModel::resetText(uint16_t length) {
   requestUpdate(refreshView);
 }
 
+TextModel::~TextModel() {
+  releaseBuffer();
+  if (clipboardEditor == this) clipboardEditor = nullptr;
+}
+
 void TextModel::acquireBuffer() {
-  textBuffer = allocateKeepingReserve(bufferSize ? bufferSize : 1).release();
+  acquireBufferFrom(heapBufferService(), bufferSize ? bufferSize : 1);
+}
+
+void TextModel::acquireBufferFrom(BufferService& store, size_t size) {
+  releaseBuffer();
+  store.acquire(textBuffer, size);
+  if (textBuffer != nullptr) bufferStore_ = &store;
+}
+
+bool TextModel::resizeStoredBuffer(size_t size) {
+  return textBuffer != nullptr && bufferStore_ != nullptr && bufferStore_->resize(textBuffer, size);
 }
 
 void TextModel::releaseBuffer() {
-  delete[] textBuffer;
+  // A store that went first (the pool at exit) has already cleared textBuffer.
+  if (textBuffer != nullptr && bufferStore_ != nullptr) bufferStore_->release(textBuffer);
   textBuffer = nullptr;
+  bufferStore_ = nullptr;
 }
 
 bool TextModel::resizeBuffer(uint32_t newSize) {

@@ -33,6 +33,7 @@ constexpr uint8_t kCr = 13;
 constexpr uint8_t kLf = 10;
 constexpr uint8_t kTab = 9;
 
+class BufferService;
 class TextModel;
 
 // The editor that serves as the clipboard, or null.
@@ -89,10 +90,8 @@ class TextModel {
   explicit TextModel(uint16_t aBufferSize = 0);
   TextModel(const TextModel&) = delete;
   TextModel& operator=(const TextModel&) = delete;
-  // The clipboard global never outlives the editor it names.
-  virtual ~TextModel() {
-    if (clipboardEditor == this) clipboardEditor = nullptr;
-  }
+  // Gives the buffer back; the clipboard global never outlives the editor it names.
+  virtual ~TextModel();
 
   // ---- Queries over positions (no side effects) ----
   uint16_t physicalIndex(uint16_t p) const { return p < cursorOffset ? p : p + gapLength; }
@@ -122,13 +121,24 @@ class TextModel {
   std::string text() const;
 
   // ---- Buffer ----
+  // The model owns textBuffer, and only it: the buffer comes from a store (a fixed block of
+  // the heap, or the file editors' pool, which may move it and then rewrites textBuffer)
+  // and goes back to that same store once, when it is replaced or the model destroyed.
   // Takes the last length bytes of the buffer as the text and resets the bookkeeping.
   void resetText(uint16_t length);
-  virtual void releaseBuffer();
+  // How a kind of editor gets its buffer and grows it (default: a fixed block of bufferSize
+  // bytes from the heap, which does not grow).
   virtual void acquireBuffer();
   virtual bool resizeBuffer(uint32_t newSize);
   // Obtains the buffer as a new editor does: reports noMemory on failure.
   void initBuffer();
+  // Takes a buffer of size bytes from store (giving back any buffer held first); textBuffer
+  // is null when the store had none.
+  void acquireBufferFrom(BufferService& store, size_t size);
+  // Asks the store of the buffer to change its size (see BufferService::resize).
+  bool resizeStoredBuffer(size_t size);
+  // Gives the buffer back to its store; textBuffer is null afterwards.
+  void releaseBuffer();
 
   // ---- Editing ----
   bool replaceSelection(uint8_t* const* source, uint16_t offset, uint16_t length, bool allowUndo,
@@ -244,6 +254,9 @@ class TextModel {
                     uint8_t attr) const;
   // Copies the text's bytes [from, to) to out (to - from at most); returns how many.
   uint16_t copyBytes(uint16_t from, uint16_t to, char* out) const;
+
+ private:
+  BufferService* bufferStore_ = nullptr;  // where textBuffer came from and goes back to
 };
 
 }  // namespace xot

@@ -1,10 +1,15 @@
-// The buffer pool's accounting and contents.
+// The buffer pool's accounting and contents, and the one owner of an editor's buffer.
 
 #include "editor/buffer_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
+
+#include "editor/buffer_service.h"
+#include "editor_fixture.h"
 
 namespace xot {
 namespace {
@@ -58,6 +63,35 @@ TEST(BufferPool, ContentsSurviveMovesAndResizes) {
   EXPECT_NE(c, b);
   pool.disposeBuffer(a);
   EXPECT_EQ(std::memcmp(pool.data(b), "wxyz", 4), 0);
+}
+
+// A model gives its buffer back to the store it took it from, whatever store the editors
+// use by then; that store then forgets it, and moving its buffers writes nothing into the
+// model that is gone.
+TEST(TextBufferOwner, TheBufferGoesBackToTheStoreItCameFrom) {
+  BufferPool first(1 << 16);
+  BufferPool second(1 << 16);
+  PoolBufferService firstStore(first);
+  PoolBufferService secondStore(second);
+  setTextBufferService(&firstStore);
+  auto model = std::make_unique<FileBufferModel>();
+  test::loadText(*model, std::string(5000, 'x'));
+  EXPECT_GT(first.used(), 0u);
+
+  setTextBufferService(&secondStore);
+  FileBufferModel other;
+  model.reset();
+  EXPECT_EQ(first.used(), 0u);
+  EXPECT_GT(second.used(), 0u);
+
+  setTextBufferService(&firstStore);
+  {
+    FileBufferModel third;
+    test::loadText(third, std::string(9000, 'y'));  // grows: every buffer of first moves
+    EXPECT_EQ(third.text(), std::string(9000, 'y'));
+  }
+  EXPECT_EQ(first.used(), 0u);
+  setTextBufferService(nullptr);
 }
 
 }  // namespace
