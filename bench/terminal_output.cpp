@@ -2,8 +2,18 @@
 // pseudo-terminal: bytes to the first complete screen (one empty window), per typed key,
 // per page down through a 60 KB CR LF file, per line scrolled and per idle second; the time to the
 // first screen beside a minimal C program's, idle wake-ups and private memory. Every figure is
-// printed beside its goal. Run by hand: build-bench/bench/bench_terminal_output [runs];
-// XOT_BENCH_DUMP=1 also prints the screen before and after the page downs.
+// printed beside its goal. Another program (a peer editor) is measured in the same run the
+// same way: its time and bytes to its first screen, bytes per typed key, idle bytes and
+// wake-ups and private memory. Run by hand:
+//   build-bench/bench/bench_terminal_output [runs] [--start-only]
+//                                           [--peer READY COMMAND [ARGUMENTS...] | --no-peer]
+// The peer's first screen is complete when READY shows on it; without --peer, mg is measured
+// (ready when "*scratch*" shows) if it is on the PATH. --no-peer measures none. --start-only
+// measures the times to the first screen only.
+// XOT_BENCH_DUMP=1 also prints the screen before and after the page downs and the peer's
+// first screen. XOT_BENCH_SAMPLES=1 with --start-only prints every run's times (editor, minimal,
+// peer).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -213,12 +223,80 @@ IdleFigures idle(int seconds) {
   return f;
 }
 
+// Another program measured beside the editor.
+struct Peer {
+  std::string name;
+  std::string ready;  // text on its first complete screen
+  Options options;
+};
+
+Peer findPeer(const std::string& command, const std::string& ready,
+              const std::vector<std::string>& args) {
+  Peer peer;
+  peer.name = command;
+  peer.ready = ready;
+  peer.options.args = args;
+  if (command.find('/') != std::string::npos) {
+    peer.options.program = command;
+    return peer;
+  }
+  for (const char* dir : {"/usr/local/bin", "/usr/bin", "/bin"}) {
+    const std::string path = std::string(dir) + "/" + command;
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXUSR)) {
+      peer.options.program = path;
+      break;
+    }
+  }
+  return peer;
+}
+
+struct PeerFigures {
+  double firstBytes = -1;
+  double key = -1;
+  IdleFigures idle;
+};
+
+// The peer's own figures; its output counts as complete when it has been quiet for kSettle.
+PeerFigures peerFigures(const Peer& peer, int keys, int seconds) {
+  PeerFigures f;
+  const auto ready = [&](const Terminal& s) { return s.screenContains(peer.ready); };
+  {
+    Terminal t(peer.options);
+    if (!t.waitForScreen(ready)) return f;
+    settle(t);
+    f.firstBytes = static_cast<double>(t.bytesReceived());
+    if (std::getenv("XOT_BENCH_DUMP")) std::fputs(t.dump().c_str(), stderr);
+    static const std::string kText = "the quick brown fox jumps over the lazy dog ";
+    uint64_t total = 0;
+    for (int i = 0; i < keys; ++i) {
+      t.resetBytesReceived();
+      t.send(std::string(1, kText[static_cast<size_t>(i) % kText.size()]));
+      if (!t.waitForScreen([](const Terminal& s) { return s.bytesReceived() > 0; })) return f;
+      settle(t);
+      total += t.bytesReceived();
+    }
+    f.key = static_cast<double>(total) / keys;
+  }
+  Terminal t(peer.options);
+  if (!t.waitForScreen(ready)) return f;
+  t.waitForQuiet(milliseconds(300));
+  f.idle.rssAnonKiB = statusField(t.pid(), "RssAnon");
+  t.resetBytesReceived();
+  const long before = wakeups(t.pid());
+  const auto end = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < end) t.pump(std::chrono::duration_cast<milliseconds>(end - Clock::now()));
+  f.idle.wakeupsPerSecond = static_cast<double>(wakeups(t.pid()) - before) / seconds;
+  f.idle.bytesPerSecond = static_cast<double>(t.bytesReceived()) / seconds;
+  return f;
+}
+
 void report(const char* measure, double value, const char* goalText, bool met) {
   std::printf("%-42s %10.1f   %-28s %s\n", measure, value, goalText,
               value < 0 ? "FAILED" : (met ? "ok" : "OVER"));
 }
 
-int run(int runs) {
+int run(int runs, const Peer* peer, bool startOnly) {
   if (binaryPath().empty()) {
     std::fprintf(stderr, "no editor binary: set XOT_BINARY\n");
     return 1;
@@ -226,24 +304,47 @@ int run(int runs) {
   std::printf("editor: %s\n", binaryPath().c_str());
   Options minimal;
   minimal.program = XOT_MINIMAL_SCREEN;
-  // Alternate the two programs, each first in turn, so that both see the same machine load.
-  std::vector<double> editorMs, minimalMs, firstBytes;
+  if (peer)
+    std::printf("peer: %s (ready at \"%s\")\n", peer->options.program.c_str(), peer->ready.c_str());
+  // The programs take turns, each first in turn, so that all see the same machine load.
+  std::vector<double> editorMs, minimalMs, peerMs, firstBytes;
+  const int programs = peer ? 3 : 2;
   for (int i = 0; i < runs; ++i) {
-    StartFigures m, e;
-    if (i % 2 == 0) {
-      m = timeToScreen(minimal, minimalScreen);
-      e = timeToScreen(quietStart(), completeScreen);
-    } else {
-      e = timeToScreen(quietStart(), completeScreen);
-      m = timeToScreen(minimal, minimalScreen);
+    for (int k = 0; k < programs; ++k) {
+      const int which = (i + k) % programs;
+      StartFigures f;
+      if (which == 0) {
+        f = timeToScreen(quietStart(), completeScreen);
+        editorMs.push_back(f.ms);
+        firstBytes.push_back(static_cast<double>(f.bytes));
+      } else if (which == 1) {
+        f = timeToScreen(minimal, minimalScreen);
+        minimalMs.push_back(f.ms);
+      } else {
+        f = timeToScreen(peer->options,
+                         [&](const Terminal& s) { return s.screenContains(peer->ready); });
+        peerMs.push_back(f.ms);
+      }
+      if (f.ms < 0) {
+        std::fprintf(stderr, "no first screen\n");
+        return 1;
+      }
     }
-    if (m.ms < 0 || e.ms < 0) {
-      std::fprintf(stderr, "no first screen\n");
-      return 1;
-    }
-    minimalMs.push_back(m.ms);
-    editorMs.push_back(e.ms);
-    firstBytes.push_back(static_cast<double>(e.bytes));
+  }
+  if (startOnly && std::getenv("XOT_BENCH_SAMPLES")) {
+    for (size_t i = 0; i < editorMs.size(); ++i)
+      std::printf("%.2f %.2f %.2f\n", editorMs[i], minimalMs[i], peer ? peerMs[i] : 0.0);
+  }
+  if (startOnly) {
+    std::printf(
+        "time to the first screen, ms: median %.2f, fastest %.2f; minimal C program %.2f, %.2f",
+        median(editorMs), *std::min_element(editorMs.begin(), editorMs.end()), median(minimalMs),
+        *std::min_element(minimalMs.begin(), minimalMs.end()));
+    if (peer)
+      std::printf("; %s %.2f, %.2f", peer->name.c_str(), median(peerMs),
+                  *std::min_element(peerMs.begin(), peerMs.end()));
+    std::printf("\n");
+    return 0;
   }
   const double key = bytesPerKey(60);
   const double page = bytesPerPage(24);
@@ -260,17 +361,34 @@ int run(int runs) {
   report("bytes per idle second (10 s)", idleFigures.bytesPerSecond, "(the clock only)", true);
   report("idle wake-ups per second", idleFigures.wakeupsPerSecond, "exactly 1",
          idleFigures.wakeupsPerSecond > 0.95 && idleFigures.wakeupsPerSecond < 1.05);
-  report("time to the first screen, ms (median)", editorTime, "<= the minimal C program's",
-         editorTime <= minimalTime);
-  report("  minimal C program, ms (median)", minimalTime, "", true);
+  // The goal is the peer's time in the same run; without a peer, the minimal C program's.
   // The fastest runs show the programs' own cost best on a loaded machine.
-  const double editorFastest = *std::min_element(editorMs.begin(), editorMs.end());
-  const double minimalFastest = *std::min_element(minimalMs.begin(), minimalMs.end());
-  report("time to the first screen, ms (fastest run)", editorFastest, "<= the minimal C program's",
-         editorFastest <= minimalFastest);
+  const auto fastest = [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+  };
+  const double editorFastest = fastest(editorMs), minimalFastest = fastest(minimalMs);
+  const double peerTime = peer ? median(peerMs) : minimalTime;
+  const double peerFastest = peer ? fastest(peerMs) : minimalFastest;
+  const std::string goal =
+      "<= " + (peer ? peer->name + "'s" : std::string("the minimal C program's"));
+  report("time to the first screen, ms (median)", editorTime, goal.c_str(), editorTime <= peerTime);
+  if (peer) report(("  " + peer->name + ", ms (median)").c_str(), peerTime, "", true);
+  report("  minimal C program, ms (median)", minimalTime, "", true);
+  report("time to the first screen, ms (fastest run)", editorFastest, goal.c_str(),
+         editorFastest <= peerFastest);
+  if (peer) report(("  " + peer->name + ", ms (fastest run)").c_str(), peerFastest, "", true);
   report("  minimal C program, ms (fastest run)", minimalFastest, "", true);
   report("RssAnon with one empty window, KiB", static_cast<double>(idleFigures.rssAnonKiB),
          "<= 300", idleFigures.rssAnonKiB <= 300);
+  if (peer) {
+    const PeerFigures p = peerFigures(*peer, 60, 10);
+    std::printf("\n%s, measured the same way:\n", peer->name.c_str());
+    report("bytes to the first complete screen", p.firstBytes, "", true);
+    report("bytes per typed key (60 keys)", p.key, "", true);
+    report("bytes per idle second (10 s)", p.idle.bytesPerSecond, "", true);
+    report("idle wake-ups per second", p.idle.wakeupsPerSecond, "", true);
+    report("RssAnon, KiB", static_cast<double>(p.idle.rssAnonKiB), "", true);
+  }
   return 0;
 }
 
@@ -278,6 +396,33 @@ int run(int runs) {
 }  // namespace xot::e2e
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
-  return xot::e2e::run(runs);
+  int runs = 11;
+  int arg = 1;
+  if (arg < argc && argv[arg][0] != '-') runs = std::max(1, std::atoi(argv[arg++]));
+  bool startOnly = false;
+  if (arg < argc && std::string(argv[arg]) == "--start-only") {
+    startOnly = true;
+    ++arg;
+  }
+  xot::e2e::Peer peer = xot::e2e::findPeer("mg", "*scratch*", {});
+  bool measurePeer = !peer.options.program.empty();
+  if (arg < argc && std::string(argv[arg]) == "--no-peer") {
+    measurePeer = false;
+  } else if (arg < argc && std::string(argv[arg]) == "--peer") {
+    if (argc - arg < 3) {
+      std::fprintf(
+          stderr,
+          "usage: %s [runs] [--start-only] [--peer READY COMMAND [ARGUMENTS...] | --no-peer]\n",
+          argv[0]);
+      return 2;
+    }
+    peer = xot::e2e::findPeer(argv[arg + 2], argv[arg + 1],
+                              std::vector<std::string>(argv + arg + 3, argv + argc));
+    if (peer.options.program.empty()) {
+      std::fprintf(stderr, "%s: not found\n", argv[arg + 2]);
+      return 1;
+    }
+    measurePeer = true;
+  }
+  return xot::e2e::run(runs, measurePeer ? &peer : nullptr, startOnly);
 }
