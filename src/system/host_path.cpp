@@ -1,10 +1,10 @@
 #include "system/host_path.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -30,16 +30,44 @@ std::string envValue(const std::string& name) {
 
 }  // namespace
 
+// Read directly rather than through the C library's name services, which a statically
+// linked program could only reach by loading shared libraries.
+std::string passwordFileHome() {
+  std::FILE* in = std::fopen("/etc/passwd", "re");
+  if (in == nullptr) return {};
+  const std::string uid = std::to_string(::getuid());
+  std::string home;
+  char* line = nullptr;
+  size_t capacity = 0;
+  ssize_t length;
+  while (home.empty() && (length = ::getline(&line, &capacity, in)) > 0) {
+    // name:password:uid:gid:comment:home:shell
+    std::string_view fields[7];
+    std::string_view rest(line, static_cast<size_t>(length));
+    if (rest.back() == '\n') rest.remove_suffix(1);
+    int count = 0;
+    for (; count < 7; ++count) {
+      const size_t colon = rest.find(':');
+      fields[count] = rest.substr(0, colon);
+      if (colon == std::string_view::npos) {
+        ++count;
+        break;
+      }
+      rest.remove_prefix(colon + 1);
+    }
+    if (count >= 6 && fields[2] == uid && !fields[5].empty()) home = fields[5];
+  }
+  std::free(line);
+  std::fclose(in);
+  return home;
+}
+
 std::string expandTypedName(std::string_view name) {
   if (name.empty() || name[0] != '~' || (name.size() > 1 && !isSep(name[1])))
     return std::string(name);
   std::string home = envValue("HOME");
-  if (home.empty()) {
-    const passwd* entry = ::getpwuid(::getuid());
-    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] == '\0')
-      return std::string(name);
-    home = entry->pw_dir;
-  }
+  if (home.empty()) home = passwordFileHome();
+  if (home.empty()) return std::string(name);
   while (!home.empty() && home.back() == '/') home.pop_back();
   std::string out = home + std::string(name.substr(1));
   return out.empty() ? "/" : out;

@@ -50,8 +50,12 @@ std::optional<std::string> searchDirectories(std::string_view name, std::string_
 // only as given. Returns the expanded name found, or "" (directories do not count).
 std::string fsearch(std::string_view name, std::string_view dirList);
 
+// The home directory of the user running the program as the password file (/etc/passwd)
+// names it, or "" when it has no entry with one.
+std::string passwordFileHome();
+
 // A name as the user typed it: "~" alone, or followed by "/" or "\", stands for the home
-// directory (HOME, else the user's entry in the password database). Any other name, "~user"
+// directory (HOME, else the user's entry in the password file). Any other name, "~user"
 // among them, is returned as it is.
 std::string expandTypedName(std::string_view name);
 

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "system/host_path.h"
 
 namespace xot {
 namespace {
@@ -79,11 +80,7 @@ int createInHome(const char* name, size_t nameLength) {
 void enableRecovery(RecoveryWriter writer) {
   const char* home = std::getenv("HOME");
   std::string dir = home != nullptr ? home : "";
-  if (dir.empty()) {
-    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-      dir = pw->pw_dir;
-    }
-  }
+  if (dir.empty()) dir = passwordFileHome();
   if (dir.size() < sizeof gHome) {
     std::memcpy(gHome, dir.c_str(), dir.size() + 1);
   } else {

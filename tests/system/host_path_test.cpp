@@ -4,7 +4,9 @@
 #include "system/host_path.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -96,6 +98,14 @@ TEST_F(DriveEnv, TypedNamesStartingWithATildeMeanTheHomeDirectory) {
   // With no HOME the password database names the home directory.
   ::unsetenv("HOME");
   EXPECT_EQ(expandTypedName("~/x").front(), '/');
+}
+
+// The password file is read directly; it must name the same home as the C library's
+// password database does for this user.
+TEST(PasswordFileHome, AgreesWithThePasswordDatabase) {
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(passwordFileHome(), entry->pw_dir);
 }
 
 TEST(PathSplit, Table) {
