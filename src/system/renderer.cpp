@@ -1,8 +1,8 @@
 // Output follows the xterm control sequence reference (ctlseqs): CUP (CSI row;col H), CUF,
 // CUB, CUU, CUD (CSI n C/D/A/B), CHA (CSI col G), VPA (CSI row d), CR, LF, BS, SGR (CSI m),
 // ED (CSI 2 J), EL (CSI K), ECH (CSI n X), DECSTBM (CSI t;b r), SU and SD (CSI n S/T), DECTCEM (CSI
-// ? 25 h/l) and DECSCUSR (CSI Ps SP q). Erasing fills cells with the pen's background colour
-// (xterm's "back color erase", which libvterm shares).
+// ? 25 h/l), DECSCUSR (CSI Ps SP q), HT, HTS (ESC H) and TBC (CSI 3 g). Erasing fills cells with
+// the pen's background colour (xterm's "back color erase", which libvterm shares).
 
 #include "system/renderer.h"
 
@@ -55,14 +55,20 @@ void keepShorter(std::string& best, std::string candidate) {
   if (candidate.size() < best.size()) best = std::move(candidate);
 }
 
-// Along a row: CR, backspaces, CUF, CUB or CHA. fromX is -1 when unknown.
-std::string horizontalMove(int fromX, int toX) {
+// Along a row: CR, backspaces, a tab, CUF, CUB or CHA. fromX is -1 when unknown; tabStop
+// is the only tab stop, or -1.
+std::string horizontalMove(int fromX, int toX, int tabStop) {
   if (fromX == toX) return {};
   std::string best = "\r";
   if (toX > 0) appendCsi(best, toX, 'C');
   std::string absolute;
   appendCsi(absolute, toX + 1, 'G');
   keepShorter(best, std::move(absolute));
+  if (tabStop > 0 && toX <= tabStop && tabStop - toX <= 2) {
+    // A tab to the stop (from its left, else after CR), then back.
+    const std::string back(static_cast<size_t>(tabStop - toX), '\b');
+    keepShorter(best, (fromX >= 0 && fromX < tabStop ? "\t" : "\r\t") + back);
+  }
   if (fromX >= 0) {
     std::string relative;
     if (toX > fromX) {
@@ -150,7 +156,7 @@ void appendCellGlyph(std::string& out, const Cell& cell, bool linuxConsole) {
   }
 }
 
-std::string cursorMove(int fromX, int fromY, int toX, int toY) {
+std::string cursorMove(int fromX, int fromY, int toX, int toY, int tabStop) {
   if (fromX == toX && fromY == toY && fromX >= 0) return {};
   std::string best = "\x1b[";
   if (toY > 0 || toX > 0) appendNumber(best, toY + 1);
@@ -159,13 +165,43 @@ std::string cursorMove(int fromX, int fromY, int toX, int toY) {
     appendNumber(best, toX + 1);
   }
   best += 'H';
-  if (fromY >= 0) keepShorter(best, verticalMove(fromY, toY) + horizontalMove(fromX, toX));
+  if (fromY >= 0) keepShorter(best, verticalMove(fromY, toY) + horizontalMove(fromX, toX, tabStop));
   return best;
+}
+
+std::string_view tabStopRestore() {
+  static const std::string restore = [] {
+    std::string s = "\x1b[3g\r";
+    for (int column = 8; column < 512; column += 8) s += "\x1b[8C\x1bH";
+    return s + "\r";
+  }();
+  return restore;
 }
 
 void Renderer::invalidate() {
   known_ = false;
   pen_ = cursorX_ = cursorY_ = cursorVisible_ = cursorShape_ = -1;
+  atEdge_ = false;
+  tabStopsChanged_ = false;
+}
+
+Renderer::TerminalState Renderer::state() const {
+  return {pen_,    cursorX_, cursorY_, cursorVisible_, cursorShape_, savedPen_,
+          savedX_, savedY_,  tabStop_, wantedTab_,     atEdge_};
+}
+
+void Renderer::restore(const TerminalState& s) {
+  pen_ = s.pen;
+  cursorX_ = s.cursorX;
+  cursorY_ = s.cursorY;
+  cursorVisible_ = s.cursorVisible;
+  cursorShape_ = s.cursorShape;
+  savedPen_ = s.savedPen;
+  savedX_ = s.savedX;
+  savedY_ = s.savedY;
+  tabStop_ = s.tabStop;
+  wantedTab_ = s.wantedTab;
+  atEdge_ = s.atEdge;
 }
 
 bool Renderer::isBlank(const Cell& c) const {
@@ -184,59 +220,250 @@ bool Renderer::fitsPen(const Cell& c) const {
   return mode_ == ColorMode::Color && isBlank(c) && background(c.attr) == background(pen_);
 }
 
+// Each frame is sent the shortest of up to four ways: with or without the scroll that looks
+// best (if any), each in row order or pen by pen.
 std::string Renderer::render(const ScreenBuffer& frame, const CursorState& cursor) {
   out_.clear();
   mended_ = frame;
   mended_.mendWide();
   const ScreenBuffer& screen = mended_;
-  if (!known_ || shown_.width() != screen.width() || shown_.height() != screen.height()) {
-    clearScreen(screen);
-  } else if (mode_ == ColorMode::Color) {
-    scrollShown(screen);
-  }
+  const bool cleared =
+      !known_ || shown_.width() != screen.width() || shown_.height() != screen.height();
+  if (cleared) clearScreen(screen);
+  const size_t width = static_cast<size_t>(screen.width());
+  if (tabVotes_.size() != width) tabVotes_.assign(width, 0);
+  for (int& votes : tabVotes_) votes = votes * 3 / 4;
   const bool showing = cursor.visible && screen.contains(cursor.x, cursor.y);
   targetX_ = showing ? cursor.x : -1;
   targetY_ = showing ? cursor.y : -1;
-  savedPen_ = -1;
-  saveNearTarget(screen);
-  for (int y = 0; y < screen.height(); ++y) renderRow(screen, y);
+  markChangedRows(screen);
+  Scroll plan;
+  if (!cleared && mode_ == ColorMode::Color) plan = planScroll(screen);
+  const TerminalState start = state();
+  sendFrame(screen, cursor, cleared);
+  if (plan.by != 0) {
+    const TerminalState plain = state();
+    const std::string plainBytes = out_;
+    const std::vector<int> plainMoves = movedTo_;
+    const bool plainByPen = sentByPen_;
+    restore(start);
+    out_.clear();
+    scroll(screen, plan);
+    sendFrame(screen, cursor, cleared);
+    if (plainBytes.size() <= out_.size()) {
+      out_ = plainBytes;
+      restore(plain);
+      movedTo_ = plainMoves;
+      sentByPen_ = plainByPen;
+    }
+  }
+  for (const int x : movedTo_) tabVotes_[static_cast<size_t>(x)] += 8;
+  if (tabStop_ >= 0) tabStopsChanged_ = true;
   shown_ = screen;
   known_ = true;
-
-  if (showing) {
-    // DECRC also brings back the pen saved with the place.
-    if (savedPen_ >= 0) {
-      const size_t restore = 2 + cursorMove(savedX_, savedY_, cursor.x, cursor.y).size();
-      if (restore <= cursorMove(cursorX_, cursorY_, cursor.x, cursor.y).size()) {
-        out_ +=
-            "\x1b"
-            "8";
-        cursorX_ = savedX_;
-        cursorY_ = savedY_;
-        pen_ = savedPen_;
-      }
-    }
-    moveTo(cursor.x, cursor.y);
-    const int shape = static_cast<int>(cursor.shape);
-    if (cursorShape_ != shape) {
-      // Blinking block (1) or blinking underline (3), as the PC cursor blinks; the Linux
-      // console's own sequence has full block 6 and underline 2.
-      if (linuxConsole_) {
-        out_ += cursor.shape == CursorShape::Block ? "\x1b[?6c" : "\x1b[?2c";
-      } else {
-        out_ += cursor.shape == CursorShape::Block ? "\x1b[1 q" : "\x1b[3 q";
-      }
-      cursorShape_ = shape;
-    }
-    showCursor(true);
-  } else {
-    showCursor(false);
-  }
   return out_;
+}
+
+// Sends the frame's changes to what shown_ holds, in row order or pen by pen, whichever is
+// shorter.
+void Renderer::sendFrame(const ScreenBuffer& screen, const CursorState& cursor, bool cleared) {
+  markChangedRows(screen);
+  savedPen_ = -1;
+  // A cleared screen is sent in row order only: the first frame comes sooner.
+  passPens_.clear();
+  dominantPen_ = -1;
+  if (!cleared) choosePens(screen);
+  saveNearTarget(screen);
+  chooseTabStop(screen);
+  const TerminalState start = state();
+  const size_t mark = out_.size();
+  movedTo_.clear();
+  sendCells(screen, cursor, false);
+  sentByPen_ = false;
+  if (passPens_.size() > 1) {
+    sentByPen_ = true;
+    const TerminalState rowOrder = state();
+    const std::string rows = out_.substr(mark);
+    const std::vector<int> rowMoves = movedTo_;
+    restore(start);
+    out_.resize(mark);
+    movedTo_.clear();
+    sendCells(screen, cursor, true);
+    if (rows.size() <= out_.size() - mark) {
+      out_.resize(mark);
+      out_ += rows;
+      restore(rowOrder);
+      movedTo_ = rowMoves;
+      sentByPen_ = false;
+    }
+  }
+}
+
+void Renderer::sendCells(const ScreenBuffer& screen, const CursorState& cursor, bool byPen) {
+  if (!byPen) {
+    pass_ = -1;
+    for (int y = 0; y < screen.height(); ++y) renderRow(screen, y);
+  } else {
+    // The commonest pen first; then, each time, the pen whose first cell comes next in row
+    // order from the cursor's row (round from the bottom to the top).
+    const int passes = static_cast<int>(passPens_.size());
+    std::vector<bool> done(static_cast<size_t>(passes));
+    for (int sent = 0; sent < passes; ++sent) {
+      int next = 0;
+      if (sent > 0) {
+        int nearest = -1;
+        const int h = screen.height(), from = std::max(cursorY_, 0);
+        for (int p = 1; p < passes; ++p) {
+          if (done[p]) continue;
+          pass_ = p;
+          int distance = h;  // none left: last
+          for (int d = 0; d < h && distance == h; ++d) {
+            const int y = (from + d) % h;
+            if (!rowChanged_[y]) continue;
+            for (int x = 0; x < screen.width(); ++x) {
+              if (!looksSame(shown_.at(x, y), screen.at(x, y)) && inPass(screen, x, y)) {
+                distance = d;
+                break;
+              }
+            }
+          }
+          if (nearest < 0 || distance < nearest) {
+            nearest = distance;
+            next = p;
+          }
+        }
+      }
+      done[next] = true;
+      pass_ = next;
+      for (int y = 0; y < screen.height(); ++y) renderRow(screen, y);
+    }
+  }
+  pass_ = -1;
+  if (targetX_ < 0) {
+    showCursor(false);
+    return;
+  }
+  // DECRC also brings back the pen saved with the place.
+  if (savedPen_ >= 0) {
+    const size_t restore = 2 + cursorMove(savedX_, savedY_, cursor.x, cursor.y, tabStop_).size();
+    if (restore <= cursorMove(cursorX_, cursorY_, cursor.x, cursor.y, tabStop_).size()) {
+      out_ +=
+          "\x1b"
+          "8";
+      cursorX_ = savedX_;
+      cursorY_ = savedY_;
+      atEdge_ = false;
+      pen_ = savedPen_;
+    }
+  }
+  moveTo(cursor.x, cursor.y);
+  const int shape = static_cast<int>(cursor.shape);
+  if (cursorShape_ != shape) {
+    // Blinking block (1) or blinking underline (3), as the PC cursor blinks; the Linux
+    // console's own sequence has full block 6 and underline 2.
+    if (linuxConsole_) {
+      out_ += cursor.shape == CursorShape::Block ? "\x1b[?6c" : "\x1b[?2c";
+    } else {
+      out_ += cursor.shape == CursorShape::Block ? "\x1b[1 q" : "\x1b[3 q";
+    }
+    cursorShape_ = shape;
+  }
+  showCursor(true);
+}
+
+void Renderer::markChangedRows(const ScreenBuffer& screen) {
+  const int w = screen.width();
+  rowChanged_.assign(static_cast<size_t>(screen.height()), 0);
+  if (w == 0) return;
+  for (int y = 0; y < screen.height(); ++y) {
+    const Cell* row = &screen.at(0, y);
+    rowChanged_[y] = !std::equal(row, row + w, &shown_.at(0, y));
+  }
+}
+
+bool Renderer::penFits(int pen, const Cell& c) const {
+  return pen == c.attr ||
+         (mode_ == ColorMode::Color && isBlank(c) && background(c.attr) == background(pen));
+}
+
+bool Renderer::inPass(const ScreenBuffer& screen, int x, int y) const {
+  if (pass_ < 0) return true;
+  const Cell* c = &screen.at(x, y);
+  if (c->ch == kWideTail && x > 0) c = &screen.at(x - 1, y);  // goes with its character
+  for (size_t p = 0; p < passPens_.size(); ++p) {
+    if (penFits(passPens_[p], *c)) return static_cast<int>(p) == pass_;
+  }
+  return pass_ == 0;
+}
+
+// The pens of a frame sent pen by pen: the attribute most changed cells have, then each
+// attribute in the order its first changed cell comes that no earlier pen fits (a blank
+// fits any pen of its background). One pen: the frame goes in row order.
+void Renderer::choosePens(const ScreenBuffer& screen) {
+  std::array<int, 256> count{};
+  const auto forChanged = [&](auto&& f) {
+    for (int y = 0; y < screen.height(); ++y) {
+      if (!rowChanged_[y]) continue;
+      for (int x = 0; x < screen.width(); ++x) {
+        if (looksSame(shown_.at(x, y), screen.at(x, y))) continue;
+        const Cell& c =
+            screen.at(x, y).ch == kWideTail && x > 0 ? screen.at(x - 1, y) : screen.at(x, y);
+        f(c);
+      }
+    }
+  };
+  forChanged([&](const Cell& c) {
+    if (mode_ != ColorMode::Color || !isBlank(c)) ++count[c.attr];
+  });
+  const auto most = std::max_element(count.begin(), count.end());
+  if (*most == 0) return;
+  dominantPen_ = static_cast<int>(most - count.begin());
+  passPens_.push_back(dominantPen_);
+  forChanged([&](const Cell& c) {
+    for (const int pen : passPens_) {
+      if (penFits(pen, c)) return;
+    }
+    passPens_.push_back(c.attr);
+  });
+  if (passPens_.size() == 1) passPens_.clear();
+}
+
+// The terminal's one tab stop goes where the cursor is often moved to: where the rows of a
+// turned page start, or to a position indicator that counts each typed key. A tab there
+// (after CR, when the cursor is right of it) takes one or two bytes where other moves take
+// four or more; setting the stop takes six. A frame where five or more changed rows start in
+// one column puts it there, unless the present stop serves nearly as many; else the column
+// with a clear lead in the recent moves (fading within a few frames) gets it.
+void Renderer::chooseTabStop(const ScreenBuffer& screen) {
+  wantedTab_ = -1;
+  const size_t width = static_cast<size_t>(screen.width());
+  if (width < 2) return;
+  tabCount_.assign(width, 0);
+  for (int y = 0; y < screen.height(); ++y) {
+    if (!rowChanged_[y]) continue;
+    for (int x = 0; x < screen.width(); ++x) {
+      if (looksSame(shown_.at(x, y), screen.at(x, y))) continue;
+      ++tabCount_[x];
+      break;
+    }
+  }
+  const auto rows = std::max_element(tabCount_.begin() + 1, tabCount_.end());
+  int column = static_cast<int>(rows - tabCount_.begin());
+  if (*rows >= 5) {
+    if (column != tabStop_ && (tabStop_ < 0 || *rows >= tabCount_[tabStop_] + 4))
+      wantedTab_ = column;
+    return;
+  }
+  for (size_t x = 0; x < width; ++x) tabCount_[x] = tabVotes_[x] + 8 * tabCount_[x];
+  const auto score = std::max_element(tabCount_.begin() + 1, tabCount_.end());
+  column = static_cast<int>(score - tabCount_.begin());
+  if (column != tabStop_ && *score >= (tabStop_ >= 0 ? tabCount_[tabStop_] : 0) + 24)
+    wantedTab_ = column;
 }
 
 bool Renderer::changesFrom(const ScreenBuffer& screen, int x, int y) const {
   for (; y < screen.height(); ++y, x = 0) {
+    if (!rowChanged_[y]) continue;
     for (; x < screen.width(); ++x) {
       if (!looksSame(shown_.at(x, y), screen.at(x, y))) return true;
     }
@@ -274,7 +501,18 @@ void Renderer::saveNearTarget(const ScreenBuffer& screen) {
       changes += changedCells(screen, y, y);
     if (changes < screen.width()) return;
   }
-  if (changesFrom(screen, 0, 0)) saveCursor();
+  // On a page turned, the first change's pen, when it is the frame's commonest, is set
+  // before the save: the restore then leaves it, and the next page needs no SGR for it.
+  for (int y = 0; y < screen.height(); ++y) {
+    if (!rowChanged_[y]) continue;
+    for (int x = 0; x < screen.width(); ++x) {
+      if (looksSame(shown_.at(x, y), screen.at(x, y))) continue;
+      if (cursorX_ == targetX_ && dominantPen_ >= 0 && penFits(dominantPen_, screen.at(x, y)))
+        setAttribute(static_cast<uint8_t>(dominantPen_));
+      saveCursor();
+      return;
+    }
+  }
 }
 
 // A row's picture as a number; in colour blanks count by their background only.
@@ -294,6 +532,7 @@ uint64_t Renderer::rowHash(const ScreenBuffer& s, int y) const {
 }
 
 int Renderer::changedCells(const ScreenBuffer& screen, int y, int shownY) const {
+  if (y == shownY && !rowChanged_[y]) return 0;
   int n = 0;
   for (int x = 0; x < screen.width(); ++x) n += !looksSame(shown_.at(x, shownY), screen.at(x, y));
   return n;
@@ -303,9 +542,10 @@ int Renderer::changedCells(const ScreenBuffer& screen, int y, int shownY) const 
 // margins around the rows (DECSTBM), a scroll (SU, SD) that fills the rows it uncovers with
 // the pen's background, margins reset. Chosen only where that is clearly shorter than
 // sending the moved rows again.
-void Renderer::scrollShown(const ScreenBuffer& screen) {
+Renderer::Scroll Renderer::planScroll(const ScreenBuffer& screen) const {
   const int h = screen.height();
-  if (h < 3) return;
+  if (h < 3 || std::none_of(rowChanged_.begin(), rowChanged_.end(), [](char c) { return c; }))
+    return {};
   std::vector<uint64_t> wanted(h), have(h);
   for (int y = 0; y < h; ++y) {
     wanted[y] = rowHash(screen, y);
@@ -368,11 +608,14 @@ void Renderer::scrollShown(const ScreenBuffer& screen) {
       bestBackground = eraseBackground;
     }
   }
-  if (bestNet <= 0) return;
-  const int top = bestBy > 0 ? bestFirst : bestFirst + bestBy;
-  const int bottom = bestBy > 0 ? bestLast + bestBy : bestLast;
-  const int eraseBackground = bestBackground;
+  if (bestNet <= 0) return {};
+  return {bestBy, bestBy > 0 ? bestFirst : bestFirst + bestBy,
+          bestBy > 0 ? bestLast + bestBy : bestLast, bestBackground};
+}
 
+void Renderer::scroll(const ScreenBuffer& screen, const Scroll& plan) {
+  const int top = plan.top, bottom = plan.bottom, bestBy = plan.by;
+  const int eraseBackground = plan.background;
   const uint8_t eraseAttr =
       static_cast<uint8_t>(eraseBackground << 4 | (pen_ >= 0 ? pen_ & 0x0F : 0x07));
   setBackground(eraseAttr);
@@ -392,6 +635,7 @@ void Renderer::scrollShown(const ScreenBuffer& screen) {
   }
   out_ += "\x1b[r";
   cursorX_ = cursorY_ = -1;  // the margins move the cursor home
+  atEdge_ = false;
   const ScreenBuffer before = shown_;
   for (int y = top; y <= bottom; ++y) {
     const int from = y + bestBy;
@@ -408,6 +652,7 @@ void Renderer::clearScreen(const ScreenBuffer& screen) {
   showCursor(false);
   out_ += "\x1b[0m\x1b[r";
   pen_ = cursorX_ = cursorY_ = -1;
+  atEdge_ = false;
   uint8_t clearAttr = 0x07;
   if (mode_ == ColorMode::Color) {
     std::array<int, 256> count{};
@@ -426,13 +671,17 @@ void Renderer::clearScreen(const ScreenBuffer& screen) {
     pen_ = 0x07;  // SGR 0: no bold, underline or reverse
   }
   out_ += "\x1b[2J";
+  tabStop_ = -1;  // a terminal of another size may have set its own
   shown_.resize(screen.width(), screen.height());
   shown_.fill(Cell{' ', clearAttr});
 }
 
 void Renderer::renderRow(const ScreenBuffer& screen, int y) {
+  if (!rowChanged_[y]) return;
   const int width = screen.width();
-  const auto changed = [&](int x) { return !looksSame(shown_.at(x, y), screen.at(x, y)); };
+  const auto changed = [&](int x) {
+    return !looksSame(shown_.at(x, y), screen.at(x, y)) && inPass(screen, x, y);
+  };
   for (int x = 0; x < width;) {
     if (!changed(x)) {
       ++x;
@@ -475,7 +724,7 @@ void Renderer::renderRow(const ScreenBuffer& screen, int y) {
       out_ += erase;
     } else {
       out_.append(static_cast<size_t>(count), ' ');
-      cursorX_ = x + count < width ? x + count : -1;
+      wrote(x + count, width);
       saveAtTarget(screen);
     }
     x = last + 1;
@@ -490,37 +739,75 @@ int Renderer::put(const ScreenBuffer& screen, int x, int y) {
   setAttribute(cell.attr);
   appendCellGlyph(out_, cell, linuxConsole_);
   const int cells = x + 1 < screen.width() && screen.at(x + 1, y).ch == kWideTail ? 2 : 1;
-  // After the last column the terminal waits to wrap; the column is then unknown.
-  cursorX_ = x + cells < screen.width() ? x + cells : -1;
+  if (cells == 2 && x + cells == screen.width()) {
+    cursorX_ = -1;  // terminals differ on where a wide character in the last columns leaves it
+    atEdge_ = false;
+  } else {
+    wrote(x + cells, screen.width());
+  }
   return cells;
 }
 
-// Puts the cursor at (x, y): by rewriting the unchanged cells between it and the target
-// when they are few, in the pen's colours and shorter than a move, else by the shortest move.
+// Puts the cursor at (x, y): by rewriting the unchanged cells between it (or the tab stop,
+// reached by a tab) and the target when they are few, in the pen's colours and shorter than a
+// move, else by the shortest move. Changed cells are never rewritten so: they are sent (or
+// erased) once, in their own turn.
 void Renderer::reach(const ScreenBuffer& screen, int x, int y) {
-  if (cursorY_ == y && cursorX_ >= 0 && cursorX_ < x && x - cursorX_ <= kMaxBridge) {
-    const std::string move = cursorMove(cursorX_, cursorY_, x, y);
-    std::string bridge;
+  std::string best = cursorMove(cursorX_, cursorY_, x, y, tabStop_);
+  int bridgeFrom = -1;
+  std::string bridge;
+  // From the cursor along the row, or from the tab stop reached by a tab.
+  for (const int from : {cursorY_ == y ? cursorX_ : -1, tabStop_}) {
+    if (from < 0 || from >= x || x - from > kMaxBridge || best.empty()) continue;
+    std::string way = from == cursorX_ && cursorY_ == y
+                          ? std::string()
+                          : cursorMove(cursorX_, cursorY_, from, y, tabStop_);
     // A bridge cannot start inside a wide character.
-    bool fits = screen.at(cursorX_, y).ch != kWideTail;
-    for (int i = cursorX_; i < x && fits && bridge.size() < move.size(); ++i) {
+    bool fits = screen.at(from, y).ch != kWideTail;
+    const size_t start = way.size();
+    for (int i = from; i < x && fits && way.size() < best.size(); ++i) {
       const Cell& c = screen.at(i, y);
-      fits = fitsPen(c);
-      appendCellGlyph(bridge, c, linuxConsole_);
+      fits = fitsPen(c) && looksSame(shown_.at(i, y), c);
+      appendCellGlyph(way, c, linuxConsole_);
     }
-    if (fits && bridge.size() < move.size()) {
-      out_ += bridge;
-      cursorX_ = x;
-      return;
+    if (fits && way.size() < best.size()) {
+      best = std::move(way);
+      bridgeFrom = from;
+      bridge = best.substr(start);
     }
   }
-  moveTo(x, y);
+  if (bridgeFrom < 0) {
+    moveTo(x, y);
+    return;
+  }
+  if (bridgeFrom != cursorX_ || cursorY_ != y) moveTo(bridgeFrom, y);
+  out_ += bridge;
+  cursorX_ = x;
+  atEdge_ = false;
+}
+
+// After a narrow character in the last column the cursor stays there (auto-wrap is off),
+// though a terminal that waits to wrap keeps it just beyond: the column counts as unknown,
+// except that a move straight up or down keeps it.
+void Renderer::wrote(int nextX, int width) {
+  atEdge_ = nextX >= width;
+  cursorX_ = atEdge_ ? -1 : nextX;
 }
 
 void Renderer::moveTo(int x, int y) {
-  out_ += cursorMove(cursorX_, cursorY_, x, y);
+  if (x > 0 && x != cursorX_) movedTo_.push_back(x);
+  std::string move = cursorMove(cursorX_, cursorY_, x, y, tabStop_);
+  if (atEdge_ && cursorY_ >= 0 && y != cursorY_ && x == shown_.width() - 1)
+    keepShorter(move, verticalMove(cursorY_, y));
+  out_ += move;
   cursorX_ = x;
   cursorY_ = y;
+  atEdge_ = false;
+  if (x == wantedTab_) {
+    out_ += "\x1b[3g\x1bH";  // every tab stop cleared, one set here
+    tabStop_ = x;
+    wantedTab_ = -1;
+  }
 }
 
 void Renderer::showCursor(bool visible) {

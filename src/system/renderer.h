@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "system/backend.h"
 #include "system/screen_buffer.h"
@@ -17,14 +19,17 @@ enum class ColorMode : uint8_t {
 // Keeps what the terminal shows (cells, pen, cursor) and sends only the difference, in the
 // fewest bytes it can find: changed cells in runs; a short gap of unchanged cells in the
 // pen's colours rewritten rather than skipped when that is shorter than a move; the
-// shortest cursor move (none, CR, LF, backspace, relative or absolute); only the parts of
-// the attribute that changed; runs of blanks erased (ECH, EL) with the background colour,
+// shortest cursor move (none, CR, LF, backspace, a tab, relative or absolute); only the parts
+// of the attribute that changed; runs of blanks erased (ECH, EL) with the background colour,
 // which xterm-compatible terminals fill erased cells with; rows of text that moved
-// scrolled on the terminal; the cursor's place saved and
-// restored (DECSC, DECRC) around a far change. In colour a blank is the same
-// picture whatever its foreground, so only its background is compared and set. Every cell
-// goes out as its code page 437 glyph, so no control byte from the buffer ever reaches the
-// terminal, and no cell is sent twice in one frame.
+// scrolled on the terminal; the cursor's place saved and restored (DECSC, DECRC) around a
+// far change. Where many changed rows start in one column, the terminal's only tab stop is
+// set there (TBC, HTS), so that CR and a tab reach it. A frame in several colours is sent
+// either in row order or pen by pen (all cells of one attribute, then the next), whichever
+// is shorter. In colour a blank is the same picture whatever its foreground, so only its
+// background is compared and set. Every cell goes out as its code page 437 glyph, so no
+// control byte from the buffer ever reaches the terminal, and no cell is sent twice in one
+// frame. Rows that equal what is shown cost one comparison.
 // Appends what a cell shows, in UTF-8: the character (control codes as their code page 437
 // glyphs, C1 codes, surrogates and unassigned code points as U+FFFD, a lone combining mark
 // on a blank) and its combining marks. The tail cell of a wide character adds nothing.
@@ -46,12 +51,44 @@ class Renderer {
   std::string render(const ScreenBuffer& screen, const CursorState& cursor);
   // Forgets what the terminal shows.
   void invalidate();
+  // Whether a frame since the last invalidate() changed the terminal's tab stops; the
+  // terminal's owner then sets them back (tabStopRestore) when it gives the terminal back.
+  bool tabStopsChanged() const { return tabStopsChanged_; }
 
   const ScreenBuffer& shown() const { return shown_; }
+  // Whether the last frame went pen by pen rather than in row order.
+  bool sentByPen() const { return sentByPen_; }
 
  private:
+  // What the terminal is set to, as far as this renderer knows: saved and restored to try
+  // two orders of sending one frame.
+  struct TerminalState {
+    int pen, cursorX, cursorY, cursorVisible, cursorShape, savedPen, savedX, savedY, tabStop,
+        wantedTab;
+    bool atEdge;
+  };
+  TerminalState state() const;
+  void restore(const TerminalState& s);
+
   void clearScreen(const ScreenBuffer& screen);
-  void scrollShown(const ScreenBuffer& screen);
+  void markChangedRows(const ScreenBuffer& screen);
+  void chooseTabStop(const ScreenBuffer& screen);
+  void choosePens(const ScreenBuffer& screen);
+  // Sends every changed cell (all in row order, or pass by pass: the cells each pen of
+  // passPens_ fits) and puts the cursor in place.
+  void sendCells(const ScreenBuffer& screen, const CursorState& cursor, bool byPen);
+  // Whether the changed cell (x, y) is sent in the current pass.
+  bool inPass(const ScreenBuffer& screen, int x, int y) const;
+  bool penFits(int pen, const Cell& c) const;
+  // Text that moved up (by > 0) or down by whole rows between the rows top and bottom: moved
+  // on the terminal too, the rows it uncovers erased in the background given.
+  struct Scroll {
+    int by = 0;  // 0: none
+    int top = 0, bottom = 0, background = 0;
+  };
+  Scroll planScroll(const ScreenBuffer& screen) const;
+  void scroll(const ScreenBuffer& screen, const Scroll& plan);
+  void sendFrame(const ScreenBuffer& screen, const CursorState& cursor, bool cleared);
   uint64_t rowHash(const ScreenBuffer& s, int y) const;
   // Cells of the frame's row y that differ from the shown row shownY.
   int changedCells(const ScreenBuffer& screen, int y, int shownY) const;
@@ -69,6 +106,8 @@ class Renderer {
   void saveNearTarget(const ScreenBuffer& screen);
   void reach(const ScreenBuffer& screen, int x, int y);
   void moveTo(int x, int y);
+  // Notes the cursor's column after cells were written up to nextX (excluded).
+  void wrote(int nextX, int width);
   void setAttribute(uint8_t attr);
   void setBackground(uint8_t attr);
   void setColor(uint8_t attr);
@@ -78,13 +117,21 @@ class Renderer {
   ColorMode mode_;
   bool linuxConsole_ = false;
   ScreenBuffer shown_;
-  ScreenBuffer mended_;  // the frame being sent, its cut wide characters made blank
-  bool known_ = false;   // shown_ is what the terminal has
+  ScreenBuffer mended_;           // the frame being sent, its cut wide characters made blank
+  bool known_ = false;            // shown_ is what the terminal has
+  std::vector<char> rowChanged_;  // per row of the frame: not equal to shown_'s row
+  std::vector<int> passPens_;     // the pens of the passes of a frame sent pen by pen
+  std::vector<int> tabVotes_;     // per column: the recent moves there, fading
+  std::vector<int> tabCount_;     // per column: the votes and this frame's rows that start there
+  std::vector<int> movedTo_;      // the columns this frame moves the cursor to
+  int pass_ = -1;                 // the pass being sent; -1: all cells in row order
+  int dominantPen_ = -1;          // the attribute most changed cells of the frame have
   std::string out_;
   // What the terminal is set to; -1 for unknown.
   int pen_ = -1;
   int cursorX_ = -1;
   int cursorY_ = -1;
+  bool atEdge_ = false;  // the cursor is in, or just beyond, the last column (cursorX_ -1)
   int cursorVisible_ = -1;
   int cursorShape_ = -1;
   // This frame's cursor place (-1: hidden), and the pen saved with it by DECSC (-1: none).
@@ -93,10 +140,21 @@ class Renderer {
   int savedPen_ = -1;
   int savedX_ = -1;
   int savedY_ = -1;
+  // The terminal's one tab stop (all others cleared); -1: its tab stops are unknown.
+  int tabStop_ = -1;
+  // The column where this frame sets the tab stop when the cursor first moves there.
+  int wantedTab_ = -1;
+  bool tabStopsChanged_ = false;
+  bool sentByPen_ = false;
 };
 
 // The shortest bytes that move a terminal's cursor from (fromX, fromY) to (toX, toY), both
-// 0-based; fromX or fromY -1 when unknown. Empty when the cursor is already there.
-std::string cursorMove(int fromX, int fromY, int toX, int toY);
+// 0-based; fromX or fromY -1 when unknown. Empty when the cursor is already there. tabStop
+// is the terminal's only tab stop, or -1 when its tab stops are unknown (no tab is used).
+std::string cursorMove(int fromX, int fromY, int toX, int toY, int tabStop = -1);
+
+// Sets a terminal's tab stops back to every eighth column, as terminals start (for up to
+// 512 columns).
+std::string_view tabStopRestore();
 
 }  // namespace xot

@@ -73,6 +73,9 @@ struct TerminalState {
   int wakeWrite = -1;
   std::string_view enter = kXtermEnter;
   std::string_view leave = kXtermLeave;
+  // The renderer has moved the terminal's tab stops: tabRestore puts them back on leaving.
+  volatile sig_atomic_t tabStopsMoved = 0;
+  std::string_view tabRestore;
   bool handlersInstalled = false;
   // The actions and the mask from before us, given back on the way out and to children.
   std::array<struct sigaction, _NSIG> oldAction{};
@@ -130,6 +133,10 @@ void wake(char why) {
 void leaveTerminal() {
   if (!gState.active) return;
   gState.active = 0;
+  if (gState.tabStopsMoved) {
+    writeAll(gState.outFd, gState.tabRestore);
+    gState.tabStopsMoved = 0;
+  }
   writeAll(gState.outFd, gState.leave);
   ::tcsetattr(gState.inFd, TCSANOW, &gState.saved);
   // Mouse reports still on their way would otherwise be typed into the shell.
@@ -372,6 +379,7 @@ bool TerminalBackend::start() {
   gState.raw = raw_;
   gState.enter = enterSequence(type_);
   gState.leave = leaveSequence(type_);
+  gState.tabRestore = tabStopRestore();
   gState.exists = 1;
   started_ = true;
   if (!gAtExitRegistered) {
@@ -526,7 +534,9 @@ bool TerminalBackend::waitInput(int timeoutMs, std::vector<InputEvent>& out) {
 
 void TerminalBackend::present(const ScreenBuffer& screen, const CursorState& cursor) {
   if (suspended_) return;
-  writeAll(outFd_, renderer_.render(screen, cursor));
+  const std::string bytes = renderer_.render(screen, cursor);
+  if (renderer_.tabStopsChanged()) gState.tabStopsMoved = 1;
+  writeAll(outFd_, bytes);
 }
 
 std::string osc52Sequence(std::string_view text) {

@@ -3,11 +3,13 @@
 // and re-entering the alternate screen) the emulated screen must equal the frame, in colour
 // or in monochrome styles, with the cursor where the frame puts it, and no frame may touch a
 // cell twice. Every shortcut of the renderer (relative moves, rewritten gaps, erasures in the
-// background colour, saved cursor) is checked by what a terminal makes of it.
+// background colour, saved cursor, tabs to its own tab stop, moves kept from the last
+// column, frames sent pen by pen) is checked by what a terminal makes of it.
 #include <gtest/gtest.h>
 #include <vterm.h>
 
 #include <array>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -293,6 +295,21 @@ Mismatch compare(const Emulator& e, const ScreenBuffer& frame, ColorMode mode,
   return {};
 }
 
+// How often the renderer's shortcuts were taken in a run of frames.
+struct Shortcuts {
+  int scrolled = 0;  // frames with a scroll
+  int tabStops = 0;  // frames that set the tab stop
+  int tabs = 0;      // frames that move by a tab
+  int byPen = 0;     // frames sent pen by pen
+  Shortcuts& operator+=(const Shortcuts& o) {
+    scrolled += o.scrolled;
+    tabStops += o.tabStops;
+    tabs += o.tabs;
+    byPen += o.byPen;
+    return *this;
+  }
+};
+
 bool scrolls(const std::string& out) {
   for (const char* end : {"S\x1b[r", "T\x1b[r", "M\x1b[r", "L\x1b[r"}) {
     if (out.find(end) != std::string::npos) return true;
@@ -300,10 +317,10 @@ bool scrolls(const std::string& out) {
   return false;
 }
 
-// Returns how many frames were sent with a scroll. With console, the renderer works for the
-// Linux console: its glyphs, its scrolling and cursor sequences.
-int playRandomFrames(ColorMode mode, uint32_t seed, int frames, bool console = false) {
-  int scrolled = 0;
+// Returns how often the shortcuts were taken. With console, the renderer works for the Linux
+// console: its glyphs, its scrolling and cursor sequences.
+Shortcuts playRandomFrames(ColorMode mode, uint32_t seed, int frames, bool console = false) {
+  Shortcuts taken;
   FrameMaker make(seed);
   int w = 40, h = 12;
   Emulator emulator(w, h);
@@ -336,7 +353,10 @@ int playRandomFrames(ColorMode mode, uint32_t seed, int frames, bool console = f
     make.change(screen, cursor);
     emulator.resetTouches();
     const std::string out = renderer.render(screen, cursor);
-    scrolled += scrolls(out);
+    taken.scrolled += scrolls(out);
+    taken.tabStops += out.find("\x1b[3g\x1bH") != std::string::npos;
+    taken.tabs += out.find('\t') != std::string::npos;
+    taken.byPen += renderer.sentByPen();
     if (console) {
       EXPECT_FALSE(out.find("\x1b[1 q") != std::string::npos ||
                    out.find("\x1b[3 q") != std::string::npos)
@@ -348,7 +368,7 @@ int playRandomFrames(ColorMode mode, uint32_t seed, int frames, bool console = f
     emulator.feed(out);
     const Mismatch m = compare(emulator, screen, mode, console);
     EXPECT_EQ(m.x, -1) << "cell " << m.x << "," << m.y << ": " << m.what;
-    if (m.x != -1) return scrolled;
+    if (m.x != -1) return taken;
     const bool shown = cursor.visible && screen.contains(cursor.x, cursor.y);
     EXPECT_EQ(emulator.cursorVisible(), shown);
     if (shown) {
@@ -357,25 +377,32 @@ int playRandomFrames(ColorMode mode, uint32_t seed, int frames, bool console = f
     if (!cleared) {
       EXPECT_LE(emulator.maxTouches(&before), 1) << "a cell sent twice in one frame";
     }
-    if (testing::Test::HasFailure()) return scrolled;
+    if (testing::Test::HasFailure()) return taken;
   }
-  return scrolled;
+  return taken;
 }
 
 TEST(RendererUnderEmulator, RandomFramesInColourShowExactly) {
-  int scrolled = 0;
-  for (uint32_t seed : {1u, 2u, 3u, 4u}) scrolled += playRandomFrames(ColorMode::Color, seed, 400);
-  EXPECT_GT(scrolled, 10) << "the frames should exercise scrolling";
+  Shortcuts taken;
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) taken += playRandomFrames(ColorMode::Color, seed, 400);
+  EXPECT_GT(taken.scrolled, 10) << "the frames should exercise scrolling";
+  EXPECT_GT(taken.tabStops, 5) << "the frames should exercise setting the tab stop";
+  EXPECT_GT(taken.tabs, 20) << "the frames should exercise tabs";
+  EXPECT_GT(taken.byPen, 20) << "the frames should exercise sending pen by pen";
 }
 
 TEST(RendererUnderEmulator, RandomFramesForTheLinuxConsoleShowExactly) {
-  int scrolled = 0;
-  for (uint32_t seed : {7u, 8u}) scrolled += playRandomFrames(ColorMode::Color, seed, 400, true);
-  EXPECT_GT(scrolled, 5) << "the frames should exercise scrolling";
+  Shortcuts taken;
+  for (uint32_t seed : {7u, 8u}) taken += playRandomFrames(ColorMode::Color, seed, 400, true);
+  EXPECT_GT(taken.scrolled, 5) << "the frames should exercise scrolling";
+  EXPECT_GT(taken.tabs, 5) << "the frames should exercise tabs";
 }
 
 TEST(RendererUnderEmulator, RandomFramesInMonochromeShowExactly) {
-  for (uint32_t seed : {5u, 6u}) playRandomFrames(ColorMode::Monochrome, seed, 400);
+  Shortcuts taken;
+  for (uint32_t seed : {5u, 6u}) taken += playRandomFrames(ColorMode::Monochrome, seed, 400);
+  EXPECT_GT(taken.tabs, 5) << "the frames should exercise tabs";
+  EXPECT_GT(taken.byPen, 5) << "the frames should exercise sending pen by pen";
 }
 
 // An editor window scrolled by a line, then by three the other way: text rows between frame
@@ -415,6 +442,74 @@ TEST(RendererUnderEmulator, ScrolledTextMovesOnTheTerminal) {
     EXPECT_LE(emulator.maxTouches(), 1);
     EXPECT_EQ(emulator.cursor(), std::make_pair(1, 22));
   }
+}
+
+// Pages of numbered lines turned in a window between frame columns, a scroll bar's thumb
+// moving: the rows of each page start where the unchanged line numbers end, which the
+// renderer makes its tab stop, so that each row is reached by LF, CR and a tab; the thumb
+// goes after the text in its own pen.
+TEST(RendererUnderEmulator, TurnedPagesReachEachRowByATab) {
+  const int w = 80, h = 25;
+  Emulator emulator(w, h);
+  Renderer renderer;
+  ScreenBuffer screen(w, h);
+  const CursorState cursor{1, 21, true, CursorShape::Underline};
+  const auto show = [&](int firstLine) {
+    screen.fill(Cell{' ', 0x1E});
+    for (int x = 0; x < w; ++x) {
+      screen.at(x, 0) = Cell{static_cast<char32_t>(x % 7 ? 'm' : ' '), 0x70};   // a menu bar
+      screen.at(x, 22) = Cell{U'\u2550', 0x1F};                                 // the frame
+      screen.at(x, 24) = Cell{static_cast<char32_t>(x % 5 ? 's' : ' '), 0x70};  // a status line
+    }
+    for (int y = 1; y < 22; ++y) {
+      screen.at(0, y) = Cell{0xBA, 0x1F};
+      screen.at(79, y) = Cell{y == 1 + firstLine / 20 ? U'\u25A0' : U'\u2592', 0x31};
+      char number[8];
+      std::snprintf(number, sizeof number, "%04d", firstLine + y);
+      std::string line = number;
+      for (uint32_t n = static_cast<uint32_t>(firstLine + y) * 2654435761u; line.size() < 44;
+           n = n * 1103515245u + 12345u)
+        line += (n >> 28) % 5 == 0 ? ' ' : static_cast<char>('a' + (n >> 24) % 26);
+      for (size_t i = 0; i < line.size(); ++i)
+        screen.at(1 + static_cast<int>(i), y) = Cell{static_cast<uint8_t>(line[i]), 0x1E};
+    }
+  };
+  show(0);
+  emulator.feed(renderer.render(screen, cursor));
+  for (int page = 1; page <= 4; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    show(page * 20);
+    emulator.resetTouches();
+    const std::string out = renderer.render(screen, cursor);
+    emulator.feed(out);
+    const Mismatch m = compare(emulator, screen, ColorMode::Color);
+    ASSERT_EQ(m.x, -1) << "cell " << m.x << "," << m.y << ": " << m.what;
+    EXPECT_LE(emulator.maxTouches(), 1);
+    EXPECT_EQ(emulator.cursor(), std::make_pair(1, 21));
+    // The stop is set once, on the first page; twenty rows are reached by LF CR HT.
+    EXPECT_EQ(out.find("\x1b[3g\x1bH") != std::string::npos, page == 1) << out;
+    size_t byTab = 0;
+    for (size_t at = out.find("\n\r\t"); at != std::string::npos; at = out.find("\n\r\t", at + 1))
+      ++byTab;
+    EXPECT_GE(byTab, 19u) << testing::PrintToString(out);
+    EXPECT_TRUE(renderer.sentByPen()) << "the thumb after the text";
+  }
+}
+
+// The tab stops a renderer moved are set back to every eighth column by tabStopRestore().
+TEST(RendererUnderEmulator, TabStopsAreSetBackToEveryEighthColumn) {
+  Emulator emulator(100, 3);
+  emulator.feed("\x1b[3g\x1b[1;5H\x1bH");
+  emulator.feed(std::string(tabStopRestore()));
+  emulator.feed("\r");
+  for (const int stop : {8, 16, 24}) {
+    emulator.feed("\t");
+    EXPECT_EQ(emulator.cursor().first, stop);
+  }
+  emulator.feed("\x1b[90G\t");
+  EXPECT_EQ(emulator.cursor().first, 96);
+  emulator.feed("\t");
+  EXPECT_EQ(emulator.cursor().first, 99);  // no stop beyond: the last column
 }
 
 // The editor's own case: characters typed one by one in one colour while an indicator in

@@ -247,6 +247,29 @@ TEST_F(PtyTest, PresentWritesTheRenderedFrame) {
   EXPECT_NE(readUntil("O\u263A").find("\x1b[37;40m\x1b[2J\x1b[HO\u263A"), std::string::npos);
 }
 
+// Frames that moved the terminal's tab stops have them set back when the terminal is given
+// back; without such frames nothing is added to the leaving sequence.
+TEST_F(PtyTest, TabStopsMovedByFramesAreSetBackOnLeaving) {
+  auto backend = TerminalBackend::create(slave, slave);
+  ASSERT_NE(backend, nullptr);
+  ScreenBuffer screen(80, 25);
+  const CursorState cursor{0, 24, true, CursorShape::Underline};
+  backend->present(screen, cursor);
+  backend->suspend();
+  EXPECT_EQ(readUntil(kLeave).find(tabStopRestore()), std::string::npos);
+  received.clear();
+  backend->resume();
+  backend->present(screen, cursor);
+  // Six rows changed from column 5 on: the tab stop goes there.
+  for (int y = 2; y < 8; ++y)
+    for (int x = 5; x < 20; ++x) screen.at(x, y).ch = static_cast<char32_t>('a' + (x * y) % 26);
+  backend->present(screen, cursor);
+  backend->suspend();
+  const std::string out = readUntil(kLeave);
+  ASSERT_NE(out.find("\x1b[3g\x1bH"), std::string::npos) << "the frame sets the tab stop";
+  EXPECT_NE(out.find(std::string(tabStopRestore()) + std::string(kLeave)), std::string::npos);
+}
+
 TEST_F(PtyTest, SuspendGivesTheTerminalBackAndResumeTakesIt) {
   auto backend = TerminalBackend::create(slave, slave);
   ASSERT_NE(backend, nullptr);
