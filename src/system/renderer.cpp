@@ -55,19 +55,28 @@ void keepShorter(std::string& best, std::string candidate) {
   if (candidate.size() < best.size()) best = std::move(candidate);
 }
 
-// Along a row: CR, backspaces, a tab, CUF, CUB or CHA. fromX is -1 when unknown; tabStop
-// is the only tab stop, or -1.
-std::string horizontalMove(int fromX, int toX, int tabStop) {
+// The tabs that take the cursor from column from to the stop to: one per stop passed.
+size_t tabsBetween(const std::vector<int>& stops, int from, int to) {
+  return static_cast<size_t>(
+      std::count_if(stops.begin(), stops.end(), [&](int s) { return s > from && s <= to; }));
+}
+
+// Along a row: CR, backspaces, tabs, CUF, CUB or CHA. fromX is -1 when unknown; stops are
+// all the tab stops there are.
+std::string horizontalMove(int fromX, int toX, const std::vector<int>& stops) {
   if (fromX == toX) return {};
   std::string best = "\r";
   if (toX > 0) appendCsi(best, toX, 'C');
   std::string absolute;
   appendCsi(absolute, toX + 1, 'G');
   keepShorter(best, std::move(absolute));
-  if (tabStop > 0 && toX <= tabStop && tabStop - toX <= 2) {
-    // A tab to the stop (from its left, else after CR), then back.
-    const std::string back(static_cast<size_t>(tabStop - toX), '\b');
-    keepShorter(best, (fromX >= 0 && fromX < tabStop ? "\t" : "\r\t") + back);
+  for (const int stop : stops) {
+    if (stop < toX || stop - toX > 2) continue;
+    // Tabs to a stop (from its left, else after CR), then back.
+    const std::string back(static_cast<size_t>(stop - toX), '\b');
+    if (fromX >= 0 && fromX < stop)
+      keepShorter(best, std::string(tabsBetween(stops, fromX, stop), '\t') + back);
+    keepShorter(best, "\r" + std::string(tabsBetween(stops, 0, stop), '\t') + back);
   }
   if (fromX >= 0) {
     std::string relative;
@@ -156,7 +165,7 @@ void appendCellGlyph(std::string& out, const Cell& cell, bool linuxConsole) {
   }
 }
 
-std::string cursorMove(int fromX, int fromY, int toX, int toY, int tabStop) {
+std::string cursorMove(int fromX, int fromY, int toX, int toY, const std::vector<int>& tabStops) {
   if (fromX == toX && fromY == toY && fromX >= 0) return {};
   std::string best = "\x1b[";
   if (toY > 0 || toX > 0) appendNumber(best, toY + 1);
@@ -165,7 +174,8 @@ std::string cursorMove(int fromX, int fromY, int toX, int toY, int tabStop) {
     appendNumber(best, toX + 1);
   }
   best += 'H';
-  if (fromY >= 0) keepShorter(best, verticalMove(fromY, toY) + horizontalMove(fromX, toX, tabStop));
+  if (fromY >= 0)
+    keepShorter(best, verticalMove(fromY, toY) + horizontalMove(fromX, toX, tabStops));
   return best;
 }
 
@@ -187,7 +197,7 @@ void Renderer::invalidate() {
 
 Renderer::TerminalState Renderer::state() const {
   return {pen_,    cursorX_, cursorY_, cursorVisible_, cursorShape_, savedPen_,
-          savedX_, savedY_,  tabStop_, wantedTab_,     atEdge_};
+          savedX_, savedY_,  atEdge_,  tabsKnown_,     clearTabs_,   tabStops_};
 }
 
 void Renderer::restore(const TerminalState& s) {
@@ -199,9 +209,10 @@ void Renderer::restore(const TerminalState& s) {
   savedPen_ = s.savedPen;
   savedX_ = s.savedX;
   savedY_ = s.savedY;
-  tabStop_ = s.tabStop;
-  wantedTab_ = s.wantedTab;
   atEdge_ = s.atEdge;
+  tabsKnown_ = s.tabsKnown;
+  clearTabs_ = s.clearTabs;
+  tabStops_ = s.tabStops;
 }
 
 bool Renderer::isBlank(const Cell& c) const {
@@ -258,7 +269,7 @@ std::string Renderer::render(const ScreenBuffer& frame, const CursorState& curso
     }
   }
   for (const int x : movedTo_) tabVotes_[static_cast<size_t>(x)] += 8;
-  if (tabStop_ >= 0) tabStopsChanged_ = true;
+  if (tabsKnown_) tabStopsChanged_ = true;
   shown_ = screen;
   known_ = true;
   return out_;
@@ -274,7 +285,7 @@ void Renderer::sendFrame(const ScreenBuffer& screen, const CursorState& cursor, 
   dominantPen_ = -1;
   if (!cleared) choosePens(screen);
   saveNearTarget(screen);
-  chooseTabStop(screen);
+  chooseTabStops(screen);
   const TerminalState start = state();
   const size_t mark = out_.size();
   movedTo_.clear();
@@ -345,8 +356,8 @@ void Renderer::sendCells(const ScreenBuffer& screen, const CursorState& cursor, 
   }
   // DECRC also brings back the pen saved with the place.
   if (savedPen_ >= 0) {
-    const size_t restore = 2 + cursorMove(savedX_, savedY_, cursor.x, cursor.y, tabStop_).size();
-    if (restore <= cursorMove(cursorX_, cursorY_, cursor.x, cursor.y, tabStop_).size()) {
+    const size_t restore = 2 + cursorMove(savedX_, savedY_, cursor.x, cursor.y, tabStops_).size();
+    if (restore <= cursorMove(cursorX_, cursorY_, cursor.x, cursor.y, tabStops_).size()) {
       out_ +=
           "\x1b"
           "8";
@@ -428,37 +439,79 @@ void Renderer::choosePens(const ScreenBuffer& screen) {
   if (passPens_.size() == 1) passPens_.clear();
 }
 
-// The terminal's one tab stop goes where the cursor is often moved to: where the rows of a
-// turned page start, or to a position indicator that counts each typed key. A tab there
-// (after CR, when the cursor is right of it) takes one or two bytes where other moves take
-// four or more; setting the stop takes six. A frame where five or more changed rows start in
-// one column puts it there, unless the present stop serves nearly as many; else the column
-// with a clear lead in the recent moves (fading within a few frames) gets it.
-void Renderer::chooseTabStop(const ScreenBuffer& screen) {
-  wantedTab_ = -1;
-  const size_t width = static_cast<size_t>(screen.width());
+// The terminal's tab stops go where the cursor often resumes writing: where the rows of a
+// turned page start and where they go on after the unchanged line numbers, or to a position
+// indicator that counts each typed key. Tabs there (after CR, or from the left) take a byte
+// or two where other moves take three or more; clearing the stops takes four bytes and
+// setting one two. Up to three columns where five or more runs of changes start in this
+// frame get the stops, unless the present ones serve nearly as many; else a column with a
+// clear lead in the recent moves (fading within a few frames) gets the only stop.
+void Renderer::chooseTabStops(const ScreenBuffer& screen) {
+  wantedStops_.clear();
+  clearTabs_ = false;
+  const int width = screen.width();
   if (width < 2) return;
-  tabCount_.assign(width, 0);
+  tabCount_.assign(static_cast<size_t>(width), 0);
   for (int y = 0; y < screen.height(); ++y) {
     if (!rowChanged_[y]) continue;
-    for (int x = 0; x < screen.width(); ++x) {
-      if (looksSame(shown_.at(x, y), screen.at(x, y))) continue;
-      ++tabCount_[x];
-      break;
+    int unchanged = -1;  // unchanged cells since the last change; -1 before the first
+    for (int x = 0; x < width; ++x) {
+      if (looksSame(shown_.at(x, y), screen.at(x, y))) {
+        if (unchanged >= 0) ++unchanged;
+        continue;
+      }
+      if (unchanged < 0 || unchanged >= 2) ++tabCount_[x];
+      unchanged = 0;
     }
   }
-  const auto rows = std::max_element(tabCount_.begin() + 1, tabCount_.end());
-  int column = static_cast<int>(rows - tabCount_.begin());
-  if (*rows >= 5) {
-    if (column != tabStop_ && (tabStop_ < 0 || *rows >= tabCount_[tabStop_] + 4))
-      wantedTab_ = column;
+  const auto served = [&](const std::vector<int>& stops) {
+    int n = 0;
+    for (const int s : stops) n += tabCount_[s];
+    return n;
+  };
+  const auto want = [&](std::vector<int> columns) {
+    std::sort(columns.begin(), columns.end());
+    if (tabsKnown_ &&
+        std::includes(tabStops_.begin(), tabStops_.end(), columns.begin(), columns.end()))
+      return;
+    // Stops that are all wanted stay; any other means clearing them all first.
+    clearTabs_ = !tabsKnown_ ||
+                 !std::includes(columns.begin(), columns.end(), tabStops_.begin(), tabStops_.end());
+    wantedStops_ = std::move(columns);
+  };
+  std::vector<int> columns;
+  for (int x = 1; x < width; ++x) {
+    if (tabCount_[x] >= 5) columns.push_back(x);
+  }
+  if (!columns.empty()) {
+    std::stable_sort(columns.begin(), columns.end(),
+                     [&](int a, int b) { return tabCount_[a] > tabCount_[b]; });
+    if (columns.size() > 3) columns.resize(3);
+    if (!tabsKnown_ || served(columns) >= served(tabStops_) + 4) want(std::move(columns));
     return;
   }
-  for (size_t x = 0; x < width; ++x) tabCount_[x] = tabVotes_[x] + 8 * tabCount_[x];
-  const auto score = std::max_element(tabCount_.begin() + 1, tabCount_.end());
-  column = static_cast<int>(score - tabCount_.begin());
-  if (column != tabStop_ && *score >= (tabStop_ >= 0 ? tabCount_[tabStop_] : 0) + 24)
-    wantedTab_ = column;
+  for (int x = 0; x < width; ++x) tabCount_[x] = tabVotes_[x] + 8 * tabCount_[x];
+  const int best = static_cast<int>(std::max_element(tabCount_.begin() + 1, tabCount_.end()) -
+                                    tabCount_.begin());
+  int present = 0;
+  for (const int s : tabStops_) present = std::max(present, tabCount_[s]);
+  if (tabCount_[best] >= present + 24) want({best});
+}
+
+// Sets a wanted tab stop where the cursor now is.
+void Renderer::markStop() {
+  if (cursorX_ < 1 || !std::binary_search(wantedStops_.begin(), wantedStops_.end(), cursorX_) ||
+      (tabsKnown_ && !clearTabs_ &&
+       std::binary_search(tabStops_.begin(), tabStops_.end(), cursorX_)))
+    return;
+  if (clearTabs_) {
+    out_ += "\x1b[3g";
+    tabStops_.clear();
+    tabsKnown_ = true;
+    clearTabs_ = false;
+  }
+  out_ += "\x1bH";
+  tabStops_.insert(std::upper_bound(tabStops_.begin(), tabStops_.end(), cursorX_), cursorX_);
 }
 
 bool Renderer::changesFrom(const ScreenBuffer& screen, int x, int y) const {
@@ -671,7 +724,9 @@ void Renderer::clearScreen(const ScreenBuffer& screen) {
     pen_ = 0x07;  // SGR 0: no bold, underline or reverse
   }
   out_ += "\x1b[2J";
-  tabStop_ = -1;  // a terminal of another size may have set its own
+  // A terminal of another size, or one given back meanwhile, may have set its own.
+  tabsKnown_ = false;
+  tabStops_.clear();
   shown_.resize(screen.width(), screen.height());
   shown_.fill(Cell{' ', clearAttr});
 }
@@ -753,15 +808,17 @@ int Renderer::put(const ScreenBuffer& screen, int x, int y) {
 // move, else by the shortest move. Changed cells are never rewritten so: they are sent (or
 // erased) once, in their own turn.
 void Renderer::reach(const ScreenBuffer& screen, int x, int y) {
-  std::string best = cursorMove(cursorX_, cursorY_, x, y, tabStop_);
+  std::string best = cursorMove(cursorX_, cursorY_, x, y, tabStops_);
   int bridgeFrom = -1;
   std::string bridge;
-  // From the cursor along the row, or from the tab stop reached by a tab.
-  for (const int from : {cursorY_ == y ? cursorX_ : -1, tabStop_}) {
+  // From the cursor along the row, or from the nearest tab stop before the target.
+  const auto stop = std::lower_bound(tabStops_.begin(), tabStops_.end(), x);
+  const int nearStop = stop == tabStops_.begin() ? -1 : *(stop - 1);
+  for (const int from : {cursorY_ == y ? cursorX_ : -1, nearStop}) {
     if (from < 0 || from >= x || x - from > kMaxBridge || best.empty()) continue;
     std::string way = from == cursorX_ && cursorY_ == y
                           ? std::string()
-                          : cursorMove(cursorX_, cursorY_, from, y, tabStop_);
+                          : cursorMove(cursorX_, cursorY_, from, y, tabStops_);
     // A bridge cannot start inside a wide character.
     bool fits = screen.at(from, y).ch != kWideTail;
     const size_t start = way.size();
@@ -784,6 +841,7 @@ void Renderer::reach(const ScreenBuffer& screen, int x, int y) {
   out_ += bridge;
   cursorX_ = x;
   atEdge_ = false;
+  markStop();
 }
 
 // After a narrow character in the last column the cursor stays there (auto-wrap is off),
@@ -792,22 +850,19 @@ void Renderer::reach(const ScreenBuffer& screen, int x, int y) {
 void Renderer::wrote(int nextX, int width) {
   atEdge_ = nextX >= width;
   cursorX_ = atEdge_ ? -1 : nextX;
+  markStop();
 }
 
 void Renderer::moveTo(int x, int y) {
   if (x > 0 && x != cursorX_) movedTo_.push_back(x);
-  std::string move = cursorMove(cursorX_, cursorY_, x, y, tabStop_);
+  std::string move = cursorMove(cursorX_, cursorY_, x, y, tabStops_);
   if (atEdge_ && cursorY_ >= 0 && y != cursorY_ && x == shown_.width() - 1)
     keepShorter(move, verticalMove(cursorY_, y));
   out_ += move;
   cursorX_ = x;
   cursorY_ = y;
   atEdge_ = false;
-  if (x == wantedTab_) {
-    out_ += "\x1b[3g\x1bH";  // every tab stop cleared, one set here
-    tabStop_ = x;
-    wantedTab_ = -1;
-  }
+  markStop();
 }
 
 void Renderer::showCursor(bool visible) {

@@ -23,10 +23,10 @@ enum class ColorMode : uint8_t {
 // of the attribute that changed; runs of blanks erased (ECH, EL) with the background colour,
 // which xterm-compatible terminals fill erased cells with; rows of text that moved
 // scrolled on the terminal; the cursor's place saved and restored (DECSC, DECRC) around a
-// far change. Where many changed rows start in one column, the terminal's only tab stop is
-// set there (TBC, HTS), so that CR and a tab reach it. A frame in several colours is sent
-// either in row order or pen by pen (all cells of one attribute, then the next), whichever
-// is shorter. In colour a blank is the same picture whatever its foreground, so only its
+// far change. The terminal's tab stops are cleared and set (TBC, HTS) where runs of changes
+// often start (the rows of a turned page), so that CR and tabs reach them. A frame in several
+// colours is sent either in row order or pen by pen (all cells of one attribute, then the next),
+// whichever is shorter. In colour a blank is the same picture whatever its foreground, so only its
 // background is compared and set. Every cell goes out as its code page 437 glyph, so no
 // control byte from the buffer ever reaches the terminal, and no cell is sent twice in one
 // frame. Rows that equal what is shown cost one comparison.
@@ -63,16 +63,17 @@ class Renderer {
   // What the terminal is set to, as far as this renderer knows: saved and restored to try
   // two orders of sending one frame.
   struct TerminalState {
-    int pen, cursorX, cursorY, cursorVisible, cursorShape, savedPen, savedX, savedY, tabStop,
-        wantedTab;
-    bool atEdge;
+    int pen, cursorX, cursorY, cursorVisible, cursorShape, savedPen, savedX, savedY;
+    bool atEdge, tabsKnown, clearTabs;
+    std::vector<int> tabStops;
   };
   TerminalState state() const;
   void restore(const TerminalState& s);
 
   void clearScreen(const ScreenBuffer& screen);
   void markChangedRows(const ScreenBuffer& screen);
-  void chooseTabStop(const ScreenBuffer& screen);
+  void chooseTabStops(const ScreenBuffer& screen);
+  void markStop();
   void choosePens(const ScreenBuffer& screen);
   // Sends every changed cell (all in row order, or pass by pass: the cells each pen of
   // passPens_ fits) and puts the cursor in place.
@@ -140,18 +141,23 @@ class Renderer {
   int savedPen_ = -1;
   int savedX_ = -1;
   int savedY_ = -1;
-  // The terminal's one tab stop (all others cleared); -1: its tab stops are unknown.
-  int tabStop_ = -1;
-  // The column where this frame sets the tab stop when the cursor first moves there.
-  int wantedTab_ = -1;
+  // The terminal's tab stops, when known (set by this renderer after clearing all).
+  bool tabsKnown_ = false;
+  std::vector<int> tabStops_;
+  // The stops this frame sets where the cursor comes to them, the others cleared first
+  // when clearTabs_.
+  std::vector<int> wantedStops_;
+  bool clearTabs_ = false;
   bool tabStopsChanged_ = false;
   bool sentByPen_ = false;
 };
 
 // The shortest bytes that move a terminal's cursor from (fromX, fromY) to (toX, toY), both
-// 0-based; fromX or fromY -1 when unknown. Empty when the cursor is already there. tabStop
-// is the terminal's only tab stop, or -1 when its tab stops are unknown (no tab is used).
-std::string cursorMove(int fromX, int fromY, int toX, int toY, int tabStop = -1);
+// 0-based; fromX or fromY -1 when unknown. Empty when the cursor is already there.
+// tabStops are all the stops the terminal has, in order; empty when they are unknown (no
+// tab is used).
+std::string cursorMove(int fromX, int fromY, int toX, int toY,
+                       const std::vector<int>& tabStops = {});
 
 // Sets a terminal's tab stops back to every eighth column, as terminals start (for up to
 // 512 columns).
