@@ -280,12 +280,15 @@ std::string Renderer::render(const ScreenBuffer& frame, const CursorState& curso
 void Renderer::sendFrame(const ScreenBuffer& screen, const CursorState& cursor, bool cleared) {
   markChangedRows(screen);
   savedPen_ = -1;
-  // A cleared screen is sent in row order only: the first frame comes sooner.
+  // A cleared screen is sent in row order only and sets no tab stops: the first frame comes
+  // sooner.
   passPens_.clear();
   dominantPen_ = -1;
   if (!cleared) choosePens(screen);
   saveNearTarget(screen);
-  chooseTabStops(screen);
+  wantedStops_.clear();
+  clearTabs_ = false;
+  if (!cleared) chooseTabStops(screen);
   const TerminalState start = state();
   const size_t mark = out_.size();
   movedTo_.clear();

@@ -464,7 +464,7 @@ TEST(RendererUnderEmulator, TurnedPagesReachEachRowByATab) {
     for (int y = 1; y < 22; ++y) {
       screen.at(0, y) = Cell{0xBA, 0x1F};
       screen.at(79, y) = Cell{y == 1 + firstLine / 20 ? U'\u25A0' : U'\u2592', 0x31};
-      char number[8];
+      char number[16];
       std::snprintf(number, sizeof number, "%04d", firstLine + y);
       std::string line = number;
       for (uint32_t n = static_cast<uint32_t>(firstLine + y) * 2654435761u; line.size() < 44;
