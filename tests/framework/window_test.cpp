@@ -157,10 +157,10 @@ class ClosingButton : public View {
     if (event.what != kEvCommand || event.message.command != kCmSubviewCloses) return;
     auto* window = static_cast<Window*>(owner());
     window->close();
-    seen = window->title;
+    *seen = window->title;
     clearEvent(event);
   }
-  std::string seen;
+  std::string* seen = nullptr;
 };
 
 // A modal dialog that closes the window that runs it.
@@ -226,7 +226,8 @@ TEST_F(DesktopFixture, AWindowClosedInsideAHandlerIsDestroyedOnlyWhenTheHandlerR
     std::string log;
     Window* other = open(Rect(30, 0, 50, 6), 0);
     auto* w = desktop->insert(std::make_unique<GoesOn>(&gone, &log));
-    ClosingButton* button = w->button;
+    std::string buttonSaw;
+    w->button->seen = &buttonSaw;
     root.queue = {test::commandEvent(kCmCloseTarget)};
     if (c.way == Way::ThroughTheDesktop) {
       Event e = test::commandEvent(c.command);
@@ -236,7 +237,7 @@ TEST_F(DesktopFixture, AWindowClosedInsideAHandlerIsDestroyedOnlyWhenTheHandlerR
       EXPECT_NE(View::message(w, kEvCommand, c.command, nullptr), nullptr);
     }
     if (c.command == kCmSubviewCloses) {
-      EXPECT_EQ(button->seen, "kept");
+      EXPECT_EQ(buttonSaw, "kept");
     }
     EXPECT_EQ(log, c.log);
     EXPECT_TRUE(gone);  // as soon as the event was handled

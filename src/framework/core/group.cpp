@@ -391,6 +391,11 @@ void Group::destroyAfterEvent(View* p) {
 }
 
 void Group::destroyClosedViews() {
+  // Destroying a view sends messages (the focus moves on), whose return would come here
+  // again in the middle of it: the outer call goes on with the list instead.
+  static bool destroying = false;
+  if (destroying) return;
+  destroying = true;
   auto& views = closedViews();
   // Destroying one may close others (or destroy them with it: ~View takes them off).
   while (!views.empty()) {
@@ -399,6 +404,7 @@ void Group::destroyClosedViews() {
     p->closePending_ = false;
     destroy(p);
   }
+  destroying = false;
 }
 
 void View::forgetClosed() {
