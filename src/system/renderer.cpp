@@ -41,7 +41,15 @@ uint8_t monochromeStyle(uint8_t attr) {
 }
 
 void appendNumber(std::string& out, int n) {
-  out += std::to_string(n);
+  char digits[12];
+  char* p = digits + sizeof digits;
+  unsigned v = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  do {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (n < 0) *--p = '-';
+  out.append(p, static_cast<size_t>(digits + sizeof digits - p));
 }
 
 // CSI n <final>, the parameter left out when it is the default 1.
@@ -122,6 +130,11 @@ void addPart(std::string& parts, int n) {
 
 int background(uint8_t attr) {
   return attr >> 4;
+}
+
+// Cell equality field by field: the defaulted comparison calls memcmp for the marks.
+bool sameCell(const Cell& a, const Cell& b) {
+  return a.ch == b.ch && a.attr == b.attr && a.marks[0] == b.marks[0] && a.marks[1] == b.marks[1];
 }
 
 // Rewriting at most this many unchanged cells can be shorter than a move.
@@ -220,7 +233,7 @@ bool Renderer::isBlank(const Cell& c) const {
 }
 
 bool Renderer::looksSame(const Cell& shown, const Cell& wanted) const {
-  if (shown == wanted) return true;
+  if (sameCell(shown, wanted)) return true;
   return mode_ == ColorMode::Color && isBlank(shown) && isBlank(wanted) &&
          background(shown.attr) == background(wanted.attr);
 }
@@ -260,6 +273,7 @@ std::string Renderer::render(const ScreenBuffer& frame, const CursorState& curso
     restore(start);
     out_.clear();
     scroll(screen, plan);
+    markChangedRows(screen);
     sendFrame(screen, cursor, cleared);
     if (plainBytes.size() <= out_.size()) {
       out_ = plainBytes;
@@ -270,15 +284,14 @@ std::string Renderer::render(const ScreenBuffer& frame, const CursorState& curso
   }
   for (const int x : movedTo_) tabVotes_[static_cast<size_t>(x)] += 8;
   if (tabsKnown_) tabStopsChanged_ = true;
-  shown_ = screen;
+  std::swap(shown_, mended_);  // the frame sent is what the terminal shows
   known_ = true;
   return out_;
 }
 
-// Sends the frame's changes to what shown_ holds, in row order or pen by pen, whichever is
-// shorter.
+// Sends the frame's changes to what shown_ holds (its changed rows marked), in row order or
+// pen by pen, whichever is shorter.
 void Renderer::sendFrame(const ScreenBuffer& screen, const CursorState& cursor, bool cleared) {
-  markChangedRows(screen);
   savedPen_ = -1;
   // A cleared screen is sent in row order only and sets no tab stops: the first frame comes
   // sooner.
@@ -391,7 +404,7 @@ void Renderer::markChangedRows(const ScreenBuffer& screen) {
   if (w == 0) return;
   for (int y = 0; y < screen.height(); ++y) {
     const Cell* row = &screen.at(0, y);
-    rowChanged_[y] = !std::equal(row, row + w, &shown_.at(0, y));
+    rowChanged_[y] = !std::equal(row, row + w, &shown_.at(0, y), sameCell);
   }
 }
 
@@ -811,6 +824,7 @@ int Renderer::put(const ScreenBuffer& screen, int x, int y) {
 // move, else by the shortest move. Changed cells are never rewritten so: they are sent (or
 // erased) once, in their own turn.
 void Renderer::reach(const ScreenBuffer& screen, int x, int y) {
+  if (cursorX_ == x && cursorY_ == y) return;  // a run goes on
   std::string best = cursorMove(cursorX_, cursorY_, x, y, tabStops_);
   int bridgeFrom = -1;
   std::string bridge;
