@@ -248,6 +248,7 @@ bool Renderer::fitsPen(const Cell& c) const {
 // best (if any), each in row order or pen by pen.
 std::string Renderer::render(const ScreenBuffer& frame, const CursorState& cursor) {
   out_.clear();
+  out_.reserve(4096);
   mended_ = frame;
   mended_.mendWide();
   const ScreenBuffer& screen = mended_;
@@ -768,6 +769,23 @@ void Renderer::renderRow(const ScreenBuffer& screen, int y) {
     if (mode_ != ColorMode::Color || !isBlank(cell)) {
       x += put(screen, x, y);
       saveAtTarget(screen);
+      // The changed printable ASCII characters in the pen that follow go out as they are,
+      // as put() would send them, up to where the cursor must stop (the frame's cursor
+      // place, a tab stop to set).
+      const int run = x;
+      while (x < width && cursorX_ == x && cursorY_ == y && !(y == targetY_ && x == targetX_)) {
+        const Cell& c = screen.at(x, y);
+        if (c.attr != pen_ || c.ch <= ' ' || c.ch > '~' || c.hasMarks() || !changed(x) ||
+            std::binary_search(wantedStops_.begin(), wantedStops_.end(), x))
+          break;
+        out_.push_back(static_cast<char>(c.ch));
+        ++x;
+        cursorX_ = x;
+      }
+      if (x > run) {
+        wrote(x, width);
+        saveAtTarget(screen);
+      }
       continue;
     }
     // A run of blanks of one background: spaces, or an erase where that is shorter.
