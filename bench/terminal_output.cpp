@@ -291,8 +291,10 @@ PeerFigures peerFigures(const Peer& peer, int keys, int seconds) {
   return f;
 }
 
+// Times (", ms" in the measure) with two decimals, the rest with one.
 void report(const char* measure, double value, const char* goalText, bool met) {
-  std::printf("%-42s %10.1f   %-28s %s\n", measure, value, goalText,
+  const int decimals = std::string(measure).find(", ms") != std::string::npos ? 2 : 1;
+  std::printf("%-42s %10.*f   %-28s %s\n", measure, decimals, value, goalText,
               value < 0 ? "FAILED" : (met ? "ok" : "OVER"));
 }
 
