@@ -69,51 +69,132 @@ size_t tabsBetween(const std::vector<int>& stops, int from, int to) {
       std::count_if(stops.begin(), stops.end(), [&](int s) { return s > from && s <= to; }));
 }
 
+int digitCount(int n) {
+  int digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
+// The bytes of CSI n <final>, the parameter left out when it is 1.
+int csiLength(int n) {
+  return n == 1 ? 3 : 3 + digitCount(n);
+}
+
+// A move along a row or a column: what it sends, and its length in bytes. The candidates
+// are weighed by length and only the shortest is built.
+struct Step {
+  enum Kind {
+    None,
+    CrForward,
+    Absolute,
+    Tabs,
+    CrTabs,
+    Backspaces,
+    Forward,
+    Backward,
+    Down,
+    Up,
+    LineFeeds,
+    Row
+  };
+  Kind kind = None;
+  int n = 0;     // the count or the column or row (0-based)
+  int back = 0;  // backspaces after tabs
+  int length = 0;
+};
+
+void keepShorter(Step& best, const Step& candidate) {
+  if (candidate.length < best.length) best = candidate;
+}
+
 // Along a row: CR, backspaces, tabs, CUF, CUB or CHA. fromX is -1 when unknown; stops are
 // all the tab stops there are.
-std::string horizontalMove(int fromX, int toX, const std::vector<int>& stops) {
+Step horizontalStep(int fromX, int toX, const std::vector<int>& stops) {
   if (fromX == toX) return {};
-  std::string best = "\r";
-  if (toX > 0) appendCsi(best, toX, 'C');
-  std::string absolute;
-  appendCsi(absolute, toX + 1, 'G');
-  keepShorter(best, std::move(absolute));
+  Step best{Step::CrForward, toX, 0, 1 + (toX > 0 ? csiLength(toX) : 0)};
+  keepShorter(best, {Step::Absolute, toX, 0, csiLength(toX + 1)});
   for (const int stop : stops) {
     if (stop < toX || stop - toX > 2) continue;
     // Tabs to a stop (from its left, else after CR), then back.
-    const std::string back(static_cast<size_t>(stop - toX), '\b');
-    if (fromX >= 0 && fromX < stop)
-      keepShorter(best, std::string(tabsBetween(stops, fromX, stop), '\t') + back);
-    keepShorter(best, "\r" + std::string(tabsBetween(stops, 0, stop), '\t') + back);
+    const int back = stop - toX;
+    if (fromX >= 0 && fromX < stop) {
+      const int tabs = static_cast<int>(tabsBetween(stops, fromX, stop));
+      keepShorter(best, {Step::Tabs, tabs, back, tabs + back});
+    }
+    const int tabs = static_cast<int>(tabsBetween(stops, 0, stop));
+    keepShorter(best, {Step::CrTabs, tabs, back, 1 + tabs + back});
   }
   if (fromX >= 0) {
-    std::string relative;
     if (toX > fromX) {
-      appendCsi(relative, toX - fromX, 'C');
+      keepShorter(best, {Step::Forward, toX - fromX, 0, csiLength(toX - fromX)});
     } else {
-      appendCsi(relative, fromX - toX, 'D');
-      keepShorter(best, std::string(static_cast<size_t>(fromX - toX), '\b'));
+      keepShorter(best, {Step::Backspaces, fromX - toX, 0, fromX - toX});
+      keepShorter(best, {Step::Backward, fromX - toX, 0, csiLength(fromX - toX)});
     }
-    keepShorter(best, std::move(relative));
   }
   return best;
 }
 
 // Along a column: LFs (margins are only set around a scroll and reset at once, and no move
 // goes below the last row, so LF cannot scroll), CUD, CUU or VPA.
-std::string verticalMove(int fromY, int toY) {
+Step verticalStep(int fromY, int toY) {
   if (fromY == toY) return {};
-  std::string best;
-  appendCsi(best, toY + 1, 'd');
-  std::string relative;
+  Step best{Step::Row, toY, 0, csiLength(toY + 1)};
   if (toY > fromY) {
-    appendCsi(relative, toY - fromY, 'B');
-    keepShorter(best, std::string(static_cast<size_t>(toY - fromY), '\n'));
+    keepShorter(best, {Step::LineFeeds, toY - fromY, 0, toY - fromY});
+    keepShorter(best, {Step::Down, toY - fromY, 0, csiLength(toY - fromY)});
   } else {
-    appendCsi(relative, fromY - toY, 'A');
+    keepShorter(best, {Step::Up, fromY - toY, 0, csiLength(fromY - toY)});
   }
-  keepShorter(best, std::move(relative));
   return best;
+}
+
+void appendStep(std::string& out, const Step& step) {
+  switch (step.kind) {
+    case Step::None:
+      break;
+    case Step::CrForward:
+      out += '\r';
+      if (step.n > 0) appendCsi(out, step.n, 'C');
+      break;
+    case Step::Absolute:
+      appendCsi(out, step.n + 1, 'G');
+      break;
+    case Step::CrTabs:
+      out += '\r';
+      [[fallthrough]];
+    case Step::Tabs:
+      out.append(static_cast<size_t>(step.n), '\t');
+      out.append(static_cast<size_t>(step.back), '\b');
+      break;
+    case Step::Backspaces:
+      out.append(static_cast<size_t>(step.n), '\b');
+      break;
+    case Step::Forward:
+      appendCsi(out, step.n, 'C');
+      break;
+    case Step::Backward:
+      appendCsi(out, step.n, 'D');
+      break;
+    case Step::Down:
+      appendCsi(out, step.n, 'B');
+      break;
+    case Step::Up:
+      appendCsi(out, step.n, 'A');
+      break;
+    case Step::LineFeeds:
+      out.append(static_cast<size_t>(step.n), '\n');
+      break;
+    case Step::Row:
+      appendCsi(out, step.n + 1, 'd');
+      break;
+  }
+}
+
+std::string verticalMove(int fromY, int toY) {
+  std::string out;
+  appendStep(out, verticalStep(fromY, toY));
+  return out;
 }
 
 void appendSgr(std::string& out, const std::string& parts) {
@@ -180,16 +261,26 @@ void appendCellGlyph(std::string& out, const Cell& cell, bool linuxConsole) {
 
 std::string cursorMove(int fromX, int fromY, int toX, int toY, const std::vector<int>& tabStops) {
   if (fromX == toX && fromY == toY && fromX >= 0) return {};
-  std::string best = "\x1b[";
-  if (toY > 0 || toX > 0) appendNumber(best, toY + 1);
-  if (toX > 0) {
-    best += ';';
-    appendNumber(best, toX + 1);
+  std::string out;
+  if (fromY >= 0) {
+    const int absolute = 3 + (toY > 0 || toX > 0 ? digitCount(toY + 1) : 0) +
+                         (toX > 0 ? 1 + digitCount(toX + 1) : 0);
+    const Step vertical = verticalStep(fromY, toY);
+    const Step horizontal = horizontalStep(fromX, toX, tabStops);
+    if (vertical.length + horizontal.length < absolute) {
+      appendStep(out, vertical);
+      appendStep(out, horizontal);
+      return out;
+    }
   }
-  best += 'H';
-  if (fromY >= 0)
-    keepShorter(best, verticalMove(fromY, toY) + horizontalMove(fromX, toX, tabStops));
-  return best;
+  out = "\x1b[";
+  if (toY > 0 || toX > 0) appendNumber(out, toY + 1);
+  if (toX > 0) {
+    out += ';';
+    appendNumber(out, toX + 1);
+  }
+  out += 'H';
+  return out;
 }
 
 std::string_view tabStopRestore() {
