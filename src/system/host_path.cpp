@@ -79,14 +79,13 @@ std::optional<std::string> driveDirectory(char letter) {
   std::string dir = envValue(std::string("XOT_DRIVE_") + upper);
   if (dir.empty() && upper == 'C') {
     dir = envValue("HOME");
-    if (dir.empty()) dir = "/";
+    if (dir.empty()) return std::string(1, '/');
   }
   if (dir.empty()) return std::nullopt;
   return dir;
 }
 
 std::string toHostPath(std::string_view path) {
-  std::string rest;
   std::string out;
   if (hasDrive(path)) {
     std::optional<std::string> root = driveDirectory(path[0]);
