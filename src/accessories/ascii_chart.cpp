@@ -13,7 +13,7 @@ namespace xot {
 
 void AsciiGrid::draw() {
   const uint8_t color = mapColor(6);
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   for (int y = 0; y < size.y; ++y) {
     b.moveChar(0, ' ', color, size.x);
     for (int x = 0; x < kColumns && x < size.x; ++x)
@@ -101,7 +101,7 @@ std::string AsciiInfoLine::describe(int code) {
 
 void AsciiInfoLine::draw() {
   const uint8_t color = mapColor(6);
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, ' ', color, size.x);
   b.moveStr(0, describe(charCode), color);
   writeLine(0, 0, size.x, 1, b);

@@ -94,7 +94,7 @@ void CalcDisplay::draw() {
   const uint8_t color = mapColor(1);
   const int w = size.x;
   const int len = static_cast<int>(number.size());
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, ' ', color, w);
   b.moveChar(w - len - 2, static_cast<uint8_t>(sign), color, 1);
   b.moveStr(w - len - 1, number, color);

@@ -55,7 +55,7 @@ void CalendarView::draw() {
   month = std::clamp<int16_t>(month, 1, 12);
   daysInMonth = static_cast<int16_t>(monthLength(month, year));
 
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   char title[32];
   std::snprintf(title, sizeof title, "%s%4d %c  %c", kMonthNames[month], int{year}, kTriangleUp,
                 kTriangleDown);

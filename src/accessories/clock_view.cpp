@@ -9,7 +9,7 @@ namespace xot {
 ClockView::ClockView(const Rect& bounds) : View(bounds) {}
 
 void ClockView::draw() {
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   uint8_t color = mapColor(2);
   b.moveChar(0, ' ', color, size.x);
   b.moveStr(0, timeText, color);

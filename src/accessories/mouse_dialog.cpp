@@ -19,7 +19,7 @@ Palette DoubleClickTester::getPalette() const {
 
 void DoubleClickTester::draw() {
   const uint8_t color = mapColor(highlighted ? 2 : 1);
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, ' ', color, size.x);
   b.moveStr(0, text_, color);
   writeLine(0, 0, size.x, 1, b);

@@ -12,7 +12,7 @@ PositionIndicator::PositionIndicator(const Rect& bounds) : View(bounds) {
 void PositionIndicator::draw() {
   const bool dragging = state & kSfDragging;
   const uint8_t colour = mapColor(dragging ? 2 : 1);
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, dragging ? 196 : 205, colour, size.x);
   if (showModified) b.putChar(0, 15);
   char text[32];

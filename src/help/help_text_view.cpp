@@ -61,7 +61,7 @@ void HelpTextView::draw() {
     } while (r < refCount && place.line <= delta.y);
   }
 
-  DrawBuffer b;
+  DrawBuffer b(width);
   for (int y = 1; y <= size.y; ++y) {
     const int lineNo = delta.y + y;
     b.moveChar(0, ' ', normal, width);

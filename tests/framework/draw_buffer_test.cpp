@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "system/cp437.h"
 #include "system/unicode.h"
 
@@ -80,6 +83,49 @@ TEST(DrawBuffer, Utf8TextTakesCellsByCharacterWidth) {
   EXPECT_EQ(b[6].ch, U' ');
   EXPECT_EQ(b[6].marks[0], u'\u0301');
   EXPECT_EQ(b[5].marks[0], 0) << "not joined to the cell before the text";
+}
+
+TEST(DrawBuffer, ABufferIsBlankAcrossItsWidthAndClipsEveryWritePastIt) {
+  struct Case {
+    const char* name;
+    std::function<int(DrawBuffer&)> write;
+    int written;
+    std::string expectChars;
+  };
+  const Case cases[] = {
+      {"moveChar", [](DrawBuffer& b) { return b.moveChar(2, 'x', 0x17, 5); }, 2, "  xx"},
+      {"moveStr", [](DrawBuffer& b) { return b.moveStr(3, "abc", 0x17); }, 1, "   a"},
+      {"moveCStr", [](DrawBuffer& b) { return b.moveCStr(2, "~a~bc", 0x1F17); }, 2, "  ab"},
+      {"moveBuf",
+       [](DrawBuffer& b) {
+         const uint8_t bytes[] = {'a', 'b', 'c'};
+         return b.moveBuf(2, bytes, 0x17, 3);
+       },
+       2, "  ab"},
+      {"wide character in the last cell",
+       [](DrawBuffer& b) { return b.moveUtf8(3, "\xe6\x97\xa5", 0x17); }, 1, "    "},
+      {"putCodePoint past the end", [](DrawBuffer& b) { return b.putCodePoint(4, U'x', 0x17); }, 0,
+       "    "},
+      {"putChar and putAttribute past the end",
+       [](DrawBuffer& b) {
+         b.putChar(4, 'x');
+         b.putAttribute(4, 0x17);
+         b.putChar(-1, 'x');
+         return 0;
+       },
+       0, "    "},
+  };
+  for (const Case& c : cases) {
+    DrawBuffer b(4);
+    ASSERT_EQ(b.width(), 4);
+    EXPECT_EQ(attrs(b, 0, 4), "????") << c.name << ": light grey on black to start with";
+    EXPECT_EQ(b[0].attr, 0x07) << c.name;
+    EXPECT_EQ(c.write(b), c.written) << c.name;
+    EXPECT_EQ(chars(b, 0, 4), c.expectChars) << c.name;
+  }
+  EXPECT_EQ(DrawBuffer(-3).width(), 0);
+  EXPECT_EQ(DrawBuffer(DrawBuffer::kMaxWidth + 1).width(), DrawBuffer::kMaxWidth);
+  EXPECT_EQ(DrawBuffer().width(), DrawBuffer::kMaxWidth);
 }
 
 TEST(DrawBuffer, CodePage437BytesAreStoredAsTheirGlyphs) {

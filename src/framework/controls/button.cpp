@@ -59,7 +59,7 @@ void Button::drawState(bool down) {
   int h = size.y - 1;
   if (w < 1 || h < 1) return;
   int titleRow = (h - 1) / 2;
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   for (int y = 0; y <= h - 1; ++y) {
     b.moveChar(0, ' ', shadow, size.x);
     int x0 = down ? 1 : 0;

@@ -75,7 +75,7 @@ void Cluster::draw() {
   uint16_t normal = getColor(0x0301);
   uint16_t selected = getColor(0x0402);
   bool focused = getState(kSfFocused);
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   for (int y = 0; y < size.y; ++y) {
     b.moveChar(0, ' ', static_cast<uint8_t>(normal & 0xFF), size.x);
     for (int i = 0; i < itemCount(); ++i) {

@@ -105,7 +105,7 @@ Palette HistoryButton::getPalette() const {
 
 void HistoryButton::draw() {
   uint16_t colors = getColor(0x0201);
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, ' ', static_cast<uint8_t>(colors & 0xFF), size.x);
   b.putChar(0, 0xDE);
   b.putAttribute(0, static_cast<uint8_t>(colors >> 8));

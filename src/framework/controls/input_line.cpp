@@ -93,7 +93,7 @@ void InputLine::draw() {
   uint8_t color = getColor(getState(kSfFocused) ? kActive : kPassive) & 0xFF;
   uint8_t selColor = getColor(kSelected) & 0xFF;
   uint8_t arrows = getColor(kArrows) & 0xFF;
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, ' ', color, size.x);
   const int width = size.x - 2;
   const int len = static_cast<int>(data_.size());

@@ -44,7 +44,7 @@ bool Label::light() const {
 
 void Label::draw() {
   uint16_t colors = light() ? getColor(0x0402) : getColor(0x0301);
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, ' ', static_cast<uint8_t>(colors & 0xFF), size.x);
   b.moveCStr(1, text_, colors);
   writeLine(0, 0, size.x, 1, b);

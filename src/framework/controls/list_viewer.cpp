@@ -96,7 +96,7 @@ void ListViewer::draw() {
   uint8_t selColor = getColor(kSelected) & 0xFF;
   uint8_t divider = getColor(kDivider) & 0xFF;
   const int colWidth = columnWidth();
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   for (int y = 0; y < size.y; ++y) {
     for (int col = 0; col < numCols_; ++col) {
       const int item = topItem + col * size.y + y;

@@ -41,8 +41,8 @@ int ScrollBar::indicatorPos() const {
 }
 
 void ScrollBar::draw() {
-  const int n = length();
-  DrawBuffer b;
+  DrawBuffer b(length());
+  const int n = b.width();
   b.moveChar(0, kPageChar, mapColor(kPageColor), n);
   const uint8_t arrows = mapColor(kArrowColor);
   b.moveChar(0, vertical() ? kTriangleUp : kTriangleLeft, arrows, 1);

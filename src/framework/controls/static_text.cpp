@@ -64,7 +64,7 @@ void StaticText::setText(std::string text) {
 }
 
 void StaticText::draw() {
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   uint8_t color = getColor(1) & 0xFF;
   std::vector<std::string> rows = layoutStaticText(getText(), size.x);
   for (int y = 0; y < size.y; ++y) {

@@ -34,7 +34,7 @@ Background::Background(const Rect& bounds, uint8_t aPattern) : View(bounds), pat
 Background::Background(StreamTag tag) : View(tag) {}
 
 void Background::draw() {
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, pattern, mapColor(1), size.x);
   writeLine(0, 0, size.x, size.y, b);
 }

@@ -1,6 +1,7 @@
 #include "framework/core/draw_buffer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "system/cp437.h"
 #include "system/unicode.h"
@@ -9,16 +10,20 @@ namespace xot {
 
 namespace {
 
-// Number of cells of a run of count that fit from indent.
-int fit(int indent, int count) {
-  if (indent < 0 || indent >= DrawBuffer::kMaxWidth || count <= 0) return 0;
-  return std::min(count, DrawBuffer::kMaxWidth - indent);
+// Number of cells of a run of count that fit from indent into width.
+int fit(int indent, int count, int width) {
+  if (indent < 0 || indent >= width || count <= 0) return 0;
+  return std::min(count, width - indent);
 }
 
 }  // namespace
 
+DrawBuffer::DrawBuffer(int width) : width_(std::clamp(width, 0, kMaxWidth)) {
+  std::uninitialized_fill_n(cells_, width_, Cell{});
+}
+
 int DrawBuffer::moveChar(int indent, uint8_t c, uint8_t attr, int count) {
-  int n = fit(indent, count);
+  int n = fit(indent, count, width_);
   for (int i = 0; i < n; ++i) {
     Cell& cell = cells_[indent + i];
     if (c != 0) {
@@ -44,7 +49,7 @@ int DrawBuffer::moveCStr(int indent, std::string_view str, uint16_t attrs) {
       high = !high;
       continue;
     }
-    if (i >= kMaxWidth) break;
+    if (i >= width_) break;
     cells_[i].ch = cp437ToUnicode(static_cast<uint8_t>(ch));
     cells_[i].marks = {};
     cells_[i].attr = static_cast<uint8_t>(high ? attrs >> 8 : attrs & 0xFF);
@@ -54,7 +59,7 @@ int DrawBuffer::moveCStr(int indent, std::string_view str, uint16_t attrs) {
 }
 
 int DrawBuffer::moveBuf(int indent, const uint8_t* source, uint8_t attr, int count) {
-  int n = fit(indent, count);
+  int n = fit(indent, count, width_);
   for (int i = 0; i < n; ++i) {
     Cell& cell = cells_[indent + i];
     cell.ch = cp437ToUnicode(source[i]);
@@ -65,13 +70,13 @@ int DrawBuffer::moveBuf(int indent, const uint8_t* source, uint8_t attr, int cou
 }
 
 void DrawBuffer::putChar(int indent, uint8_t c) {
-  if (indent < 0 || indent >= kMaxWidth) return;
+  if (indent < 0 || indent >= width_) return;
   cells_[indent].ch = cp437ToUnicode(c);
   cells_[indent].marks = {};
 }
 
 int DrawBuffer::putCodePoint(int indent, char32_t c, uint8_t attr, int limit) {
-  limit = std::min(limit, kMaxWidth);
+  limit = std::min(limit, width_);
   if (indent < 0 || indent >= limit) return 0;
   const int width = charWidth(c);
   if (width == 0) {
@@ -107,7 +112,7 @@ int DrawBuffer::putCodePoint(int indent, char32_t c, uint8_t attr, int limit) {
 
 int DrawBuffer::moveUtf8(int indent, std::string_view utf8, uint8_t attr, int maxCells) {
   if (indent < 0) return 0;
-  const int limit = std::min(kMaxWidth, indent + std::max(0, maxCells));
+  const int limit = std::min(width_, indent + std::max(0, maxCells));
   int x = indent;
   for (size_t pos = 0; pos < utf8.size() && x < limit;) {
     const TextChar c = decodeAt(utf8, pos);

@@ -125,7 +125,7 @@ void Frame::draw() {
     return lines.empty() ? 0 : lines[static_cast<size_t>(y * width + x)];
   };
 
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, box.horizontal, color, width);
   b.putChar(0, box.topLeft);
   b.putChar(width - 1, box.topRight);

@@ -188,7 +188,7 @@ void View::shutDown() {
 // ---- Overridable behaviour ----
 
 void View::draw() {
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, ' ', mapColor(1), size.x);
   writeLine(0, 0, size.x, size.y, b);
 }
@@ -501,24 +501,24 @@ void View::writeCells(int x, int y, const Cell* cells, int count) {
 }
 
 void View::writeBuf(int x, int y, int w, int h, const DrawBuffer& b) {
-  for (int i = 0; i < h && (i + 1) * w <= DrawBuffer::kMaxWidth; ++i) {
+  for (int i = 0; i < h && (i + 1) * w <= b.width(); ++i) {
     writeCells(x, y + i, b.data() + i * w, w);
   }
 }
 
 void View::writeLine(int x, int y, int w, int h, const DrawBuffer& b) {
-  w = std::min(w, DrawBuffer::kMaxWidth);
+  w = std::min(w, b.width());
   for (int i = 0; i < h; ++i) writeCells(x, y + i, b.data(), w);
 }
 
 void View::writeChar(int x, int y, uint8_t c, uint8_t colorIndex, int count) {
-  DrawBuffer b;
+  DrawBuffer b(count);
   count = b.moveChar(0, c, mapColor(colorIndex), count);
   writeCells(x, y, b.data(), count);
 }
 
 void View::writeStr(int x, int y, std::string_view str, uint8_t colorIndex) {
-  DrawBuffer b;
+  DrawBuffer b(static_cast<int>(std::min<size_t>(str.size(), DrawBuffer::kMaxWidth)));
   int n = b.moveStr(0, str, mapColor(colorIndex));
   writeCells(x, y, b.data(), n);
 }

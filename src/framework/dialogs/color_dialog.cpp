@@ -54,7 +54,7 @@ void ColorSelector::setColor(int c) {
 
 void ColorSelector::draw() {
   const uint8_t frame = 0x70;  // the cells lie on a neutral ground
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   for (int y = 0; y < size.y; ++y) {
     b.moveChar(0, ' ', frame, size.x);
     for (int x = 0; x < kPerRow; ++x) {
@@ -110,7 +110,7 @@ void ColorSelector::handleEvent(Event& event) {
 // ---- ColorSample ----
 
 void ColorSample::draw() {
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, ' ', attribute, size.x);
   for (int x = 0; x + 5 <= size.x; x += 5) b.moveStr(x, "Text ", attribute);
   writeLine(0, 0, size.x, size.y, b);

@@ -136,7 +136,7 @@ Palette FileInfoPane::getPalette() const {
 
 void FileInfoPane::draw() {
   uint8_t color = getColor(1) & 0xFF;
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, ' ', color, size.x);
   int room = size.x - 2;
   b.moveUtf8(1, keepEnd(location, room), color, room);

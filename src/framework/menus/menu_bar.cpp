@@ -44,7 +44,7 @@ int MenuBar::titleAt(int x) const {
 }
 
 void MenuBar::draw() {
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   b.moveChar(0, ' ', mapColor(kMenuNormal), size.x);
   for (int i = 0; i < titleCount(); ++i) {
     const MenuItem& item = tree_[i];

@@ -37,7 +37,7 @@ Rect MenuBox::boundsFor(const Menu& menu, Point at, const Rect& limits) {
 }
 
 void MenuBox::draw() {
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   uint8_t frame = mapColor(kMenuNormal);
   int w = size.x;
   const BoxGlyphs& box = kSingleBox;

@@ -79,7 +79,7 @@ const StatusItem* StatusLine::itemAt(int x) const {
 }
 
 void StatusLine::draw() {
-  DrawBuffer b;
+  DrawBuffer b(size.x);
   uint8_t normal = mapColor(kMenuNormal);
   b.moveChar(0, ' ', normal, size.x);
   int x = 0;
