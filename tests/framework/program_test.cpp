@@ -13,6 +13,7 @@
 #include "framework/support/memory.h"
 #include "system/headless_backend.h"
 #include "system/keys.h"
+#include "test_screen.h"
 
 namespace xot {
 namespace {
@@ -443,6 +444,51 @@ TEST_F(ProgramFixture, DialogThatFitsStaysCentredWhenTheTerminalChanges) {
 
 namespace xot {
 namespace {
+
+// A program that builds its views in its constructor, as an application does, moving one
+// after inserting it, and may ask a question (a modal dialog) while it builds.
+class BuildingProgram : public Program {
+ public:
+  BuildingProgram(Backend& b, bool ask) : Program(b) {
+    initViews();
+    setIdleLimit(3);  // nobody answers the question: it is cancelled
+    early = desktop->insert(std::make_unique<test::FillView>(Rect(0, 0, 10, 2), 'e'));
+    early->moveTo(0, 1);
+    if (ask) {
+      executeDialog(std::make_unique<Window>(Rect(20, 5, 40, 10), "Question", 0));
+      shownWhileAsking = static_cast<HeadlessBackend&>(b).dump();
+    }
+    late = desktop->insert(std::make_unique<test::FillView>(Rect(0, 5, 10, 6), 'l'));
+  }
+  test::FillView* early = nullptr;
+  test::FillView* late = nullptr;
+  std::string shownWhileAsking;
+};
+
+TEST(ProgramStart, ViewsBuiltWithTheProgramAreDrawnOnceForTheFirstFrame) {
+  HeadlessBackend backend(80, 25);
+  BuildingProgram app(backend, false);
+  EXPECT_EQ(app.early->draws + app.late->draws, 0);
+  app.step();
+  EXPECT_EQ(app.early->draws, 1);
+  EXPECT_EQ(app.late->draws, 1);
+  EXPECT_EQ(backend.rowText(2).substr(0, 10), "eeeeeeeeee");
+  EXPECT_EQ(backend.rowText(6).substr(0, 10), "llllllllll");
+}
+
+TEST(ProgramStart, AQuestionAskedWhileBuildingIsShownWithWhatIsBuiltSoFar) {
+  HeadlessBackend backend(80, 25);
+  BuildingProgram app(backend, true);
+  EXPECT_NE(app.shownWhileAsking.find("Question"), std::string::npos) << app.shownWhileAsking;
+  EXPECT_NE(app.shownWhileAsking.find("eeeeeeeeee"), std::string::npos) << app.shownWhileAsking;
+  EXPECT_EQ(app.shownWhileAsking.find("llllllllll"), std::string::npos) << app.shownWhileAsking;
+  const int lateDraws = app.late->draws;
+  EXPECT_EQ(lateDraws, 0) << "built after the question: held back for the first frame";
+  app.step();
+  EXPECT_EQ(app.late->draws, 1);
+  EXPECT_EQ(backend.rowText(6).substr(0, 10), "llllllllll");
+  EXPECT_EQ(backend.rowText(6).find("Question"), std::string::npos) << "the question has gone";
+}
 
 TEST(SystemClipboard, CopiesGoToTheBackendUnlessTooLargeOrTurnedOff) {
   for (const char* setting : {"", "1", "0"}) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/core/group.h"
 #include "test_screen.h"
 
@@ -324,6 +327,50 @@ TEST(GroupModal, ExecViewRunsUntilEndModalAndRestoresState) {
   EXPECT_TRUE(other->getState(kSfFocused));
   EXPECT_FALSE(View::commandEnabled(200));
   View::enableCommand(200);
+}
+
+// A modal group that shows a row of 'm' and keeps the root's top row each time it gets a
+// command.
+class WatchingModal : public ModalGroup {
+ public:
+  WatchingModal(const Rect& r, const TestRoot& root) : ModalGroup(r), root_(root) {
+    insert(std::make_unique<FillView>(getExtent(), 'm'));
+  }
+  void handleEvent(Event& event) override {
+    if (event.what == kEvCommand) rows.push_back(root_.row(0));
+    ModalGroup::handleEvent(event);
+  }
+  std::vector<std::string> rows;
+
+ private:
+  const TestRoot& root_;
+};
+
+TEST(GroupModal, AModalViewInsideLockedOwnersIsShownAndTheLocksComeBackAfterwards) {
+  // The root is locked (twice); the group the modal view runs in is not.
+  TestRoot root(8, 1);
+  auto* g = root.insert(std::make_unique<Group>(Rect(0, 0, 8, 1)));
+  auto* back = g->insert(std::make_unique<FillView>(Rect(0, 0, 8, 1), 'b'));
+  root.screen.fill(Cell{'.', 7});
+  root.lock();
+  root.lock();
+  back->drawView();
+  ASSERT_EQ(root.row(0), "........");
+
+  WatchingModal modal(Rect(2, 0, 5, 1), root);
+  root.queue = {test::commandEvent(100), test::commandEvent(kCmYes)};
+  EXPECT_EQ(g->execView(&modal), kCmYes);
+  ASSERT_EQ(modal.rows.size(), 2u);
+  EXPECT_EQ(modal.rows[0], "bbmmmbbb") << "what was held back, with the modal view in front";
+
+  root.screen.fill(Cell{'.', 7});
+  back->drawView();
+  EXPECT_TRUE(root.locked());
+  EXPECT_EQ(root.row(0), "........") << "held back again";
+  root.unlock();
+  EXPECT_EQ(root.row(0), "........");
+  root.unlock();
+  EXPECT_EQ(root.row(0), "bbbbbbbb");
 }
 
 class Receiver : public View {

@@ -169,21 +169,17 @@ uint16_t Group::execView(View* p) {
   View* saveCurrent = current_;
   CommandSet saveCommands;
   getCommands(saveCommands);
-  // A modal view in a locked group would wait unseen for its answer: the group is drawn
-  // while it runs (with what it holds so far) and locked again afterwards.
-  const int saveLock = lockFlag_;
-  if (saveLock > 0) {
-    lockFlag_ = 0;
-    drawView();
-  }
-  setTopView(p);
-  p->options &= ~kOfSelectable;
-  p->setState(kSfModal, true);
-  setCurrent(p, SelectMode::Enter);
-  if (saveOwner == nullptr) link(p, first());
-  uint16_t result = p->execute();
-  if (saveOwner == nullptr) unlink(p);
-  lockFlag_ += saveLock;
+  uint16_t result = kCmCancel;
+  auto run = [&] {
+    setTopView(p);
+    p->options &= ~kOfSelectable;
+    p->setState(kSfModal, true);
+    setCurrent(p, SelectMode::Enter);
+    if (saveOwner == nullptr) link(p, first());
+    result = p->execute();
+    if (saveOwner == nullptr) unlink(p);
+  };
+  withLocksLifted(run, nullptr);
   setCurrent(saveCurrent, SelectMode::Leave);
   // The view that was current may have closed while p ran (it waits hidden to be destroyed):
   // the focus goes on to the next one.
@@ -193,6 +189,23 @@ uint16_t Group::execView(View* p) {
   setTopView(saveTop != p ? saveTop : nullptr);
   setCommands(saveCommands);
   return result;
+}
+
+template <class Body>
+void Group::withLocksLifted(Body& body, Group* outermostLocked) {
+  struct Relock {
+    Group* group;
+    int count;
+    ~Relock() { group->lockFlag_ += count; }
+  } relock{this, lockFlag_};
+  lockFlag_ = 0;
+  if (relock.count > 0) outermostLocked = this;
+  if (owner_ != nullptr) {
+    owner_->withLocksLifted(body, outermostLocked);
+    return;
+  }
+  if (outermostLocked != nullptr) outermostLocked->drawView();
+  body();
 }
 
 // ---- State ----

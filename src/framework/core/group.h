@@ -66,6 +66,9 @@ class Group : public View {
   // handler returns (View::deliver) and after each event of an event loop.
   static void destroyClosedViews();
   // Runs p modally (inserting it for the time if it has no owner); returns its end command.
+  // A modal view in a locked group, or in a group inside a locked one, would wait unseen for
+  // its answer: those locks are lifted while it runs, the outermost locked group drawn
+  // first with what it holds so far, and the locks put back once p has left.
   uint16_t execView(View* p);
 
   View* first() const;               // frontmost subview
@@ -124,6 +127,10 @@ class Group : public View {
   // p is null).
   bool ringHolds(const View* p) const;
   void routeTo(View* p, Event& event);
+  // Runs body with the locks of this group and of every group above it lifted (drawing
+  // the outermost one that was locked first), then puts them back.
+  template <class Body>
+  void withLocksLifted(Body& body, Group* outermostLocked);
 };
 
 }  // namespace xot

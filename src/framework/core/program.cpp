@@ -41,6 +41,9 @@ Program::Program(Backend& backend)
   followHeight(backend.height());
   state = kSfVisible | kSfSelected | kSfFocused | kSfModal | kSfExposed;
   options = 0;
+  // Views inserted and shown while the application builds itself are drawn once, for the
+  // first frame, instead of each time one appears (modal views run meanwhile still show).
+  lock();
 }
 
 Program::~Program() {
@@ -249,6 +252,12 @@ void Program::idle() {
 // ---- Screen ----
 
 void Program::present() {
+  // The constructor's lock ends with the first frame, which draws everything. A modal view
+  // run before it lifts the lock for its own time (and its frames leave it to be put back).
+  if (constructing_ && lockFlag_ > 0) {
+    constructing_ = false;
+    unlock();
+  }
   resetCursor();
   backend_.present(screen_, screenCursor);
 }

@@ -59,7 +59,9 @@ class Program : public Group {
   virtual void idle();
   virtual void outOfMemory() {}
 
-  // The screen: redraws everything and sends it.
+  // The screen: present sends it; redrawAll draws everything and has it sent whole next.
+  // From construction to the first present nothing is drawn (but for modal views run
+  // meanwhile): the first frame draws everything once.
   void present();
   void redrawAll();
   // Asks the device for 50 lines (kSmFont8x8) or 25 and follows the size it then has; false
@@ -141,6 +143,7 @@ class Program : public Group {
   Event pending_;
   int idleLimit_ = 0;
   int idleCount_ = 0;
+  bool constructing_ = true;  // the constructor's lock is on until the first frame
   bool quit_ = false;
   bool systemClipboard_ = true;
 };
