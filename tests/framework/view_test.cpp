@@ -72,6 +72,13 @@ TEST(ViewDrawing, LockedOrHiddenOwnersLetNothingThroughAndUnlockRedrawsOnce) {
   v->drawView();
   EXPECT_EQ(root.row(0), "......");
   EXPECT_FALSE(v->exposed());
+
+  // A group on no screen (a window still being built) shows nothing either.
+  Group loose(Rect(0, 0, 6, 2));
+  auto* w = loose.insert(std::make_unique<FillView>(Rect(0, 0, 6, 2), 'w'));
+  w->drawView();
+  EXPECT_FALSE(w->exposed());
+  EXPECT_EQ(w->draws, 0);
 }
 
 TEST(ViewDrawing, HidingAViewRedrawsWhatWasUnderneath) {

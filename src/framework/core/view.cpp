@@ -476,6 +476,14 @@ void View::putInFrontOf(View* target) {
 }
 
 bool View::exposed() const {
+  // What lets no row through is found once: a hidden view or owner, a locked owner, or a
+  // tree that reaches no screen (a window still being built).
+  const View* root = this;
+  for (; root->owner_ != nullptr; root = root->owner_) {
+    if (!(root->state & kSfVisible) || root->owner_->locked()) return false;
+  }
+  const auto* group = dynamic_cast<const Group*>(root);
+  if (!(root->state & kSfVisible) || group == nullptr || group->buffer == nullptr) return false;
   for (int y = 0; y < size.y; ++y) {
     if (reaches(this, y, 0, size.x)) return true;
   }
