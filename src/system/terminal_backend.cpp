@@ -30,9 +30,11 @@ namespace {
 constexpr std::string_view kXtermEnter =
     "\x1b[?1049h\x1b[?7l\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
 // Everything the enter sequence and the renderer change, back to the terminal's defaults.
+// The alternate screen is cleared in the default colours before it is left: tmux, resized
+// while the editor ran, otherwise brings some of its rows back onto the user's screen.
 constexpr std::string_view kXtermLeave =
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h"
-    "\x1b[?1049l";
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[0m\x1b[2J\x1b[0 q"
+    "\x1b[?25h\x1b[?1049l";
 // The Linux console (console_codes(4)) prints what it does not know, and has no alternate
 // screen, SGR mouse reports, bracketed paste or XTSAVE: only auto-wrap and the X11 mouse
 // reports it has, and a cleared screen on the way out.

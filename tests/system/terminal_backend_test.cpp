@@ -24,8 +24,8 @@ namespace xot {
 namespace {
 
 constexpr std::string_view kLeave =
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h"
-    "\x1b[?1049l";
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[0m\x1b[2J\x1b[0 q"
+    "\x1b[?25h\x1b[?1049l";
 
 TerminalBackend* gLeftOpen = nullptr;
 
