@@ -20,6 +20,11 @@
 namespace xot {
 namespace {
 
+// The renderer's own tab stops go in the first 256 columns, where every terminal keeps them
+// (the Linux console keeps no more); the stops set back on leaving cover the widest screen.
+constexpr int kMaxTabColumns = 256;
+constexpr int kRestoredTabColumns = 1024;
+
 // PC colour order (blue 1, red 4) to ANSI order (red 1, blue 4).
 constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -286,7 +291,7 @@ std::string cursorMove(int fromX, int fromY, int toX, int toY, const std::vector
 std::string_view tabStopRestore() {
   static const std::string restore = [] {
     std::string s = "\x1b[3g\r";
-    for (int column = 8; column < 512; column += 8) s += "\x1b[8C\x1bH";
+    for (int column = 8; column < kRestoredTabColumns; column += 8) s += "\x1b[8C\x1bH";
     return s + "\r";
   }();
   return restore;
@@ -587,8 +592,10 @@ void Renderer::chooseTabStops(const ScreenBuffer& screen) {
                  !std::includes(columns.begin(), columns.end(), tabStops_.begin(), tabStops_.end());
     wantedStops_ = std::move(columns);
   };
+  // Terminals keep stops in the first columns only (the Linux console in 256).
+  const int usable = std::min(width, kMaxTabColumns);
   std::vector<int> columns;
-  for (int x = 1; x < width; ++x) {
+  for (int x = 1; x < usable; ++x) {
     if (tabCount_[x] >= 5) columns.push_back(x);
   }
   if (!columns.empty()) {
@@ -599,8 +606,8 @@ void Renderer::chooseTabStops(const ScreenBuffer& screen) {
     return;
   }
   for (int x = 0; x < width; ++x) tabCount_[x] = tabVotes_[x] + 8 * tabCount_[x];
-  const int best = static_cast<int>(std::max_element(tabCount_.begin() + 1, tabCount_.end()) -
-                                    tabCount_.begin());
+  const int best = static_cast<int>(
+      std::max_element(tabCount_.begin() + 1, tabCount_.begin() + usable) - tabCount_.begin());
   int present = 0;
   for (const int s : tabStops_) present = std::max(present, tabCount_[s]);
   if (tabCount_[best] >= present + 24) want({best});

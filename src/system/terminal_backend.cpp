@@ -29,18 +29,20 @@ namespace {
 // and restored (XTSAVE, XTRESTORE).
 constexpr std::string_view kXtermEnter =
     "\x1b[?1049h\x1b[?7l\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
-// Everything the enter sequence and the renderer change, back to the terminal's defaults.
-// The alternate screen is cleared in the default colours before it is left: tmux, resized
-// while the editor ran, otherwise brings some of its rows back onto the user's screen.
+// Everything the enter sequence and the renderer change, back to the terminal's defaults,
+// the scrolling margins too (a signal may come between a scroll's margins and their reset;
+// the two screens share them). The alternate screen is cleared in the default colours
+// before it is left: tmux, resized while the editor ran, otherwise brings some of its rows
+// back onto the user's screen.
 constexpr std::string_view kXtermLeave =
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[0m\x1b[2J\x1b[0 q"
-    "\x1b[?25h\x1b[?1049l";
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[r\x1b[0m\x1b[2J"
+    "\x1b[0 q\x1b[?25h\x1b[?1049l";
 // The Linux console (console_codes(4)) prints what it does not know, and has no alternate
 // screen, SGR mouse reports, bracketed paste or XTSAVE: only auto-wrap and the X11 mouse
 // reports it has, and a cleared screen on the way out.
 constexpr std::string_view kConsoleEnter = "\x1b[?7l\x1b[?1000h";
 constexpr std::string_view kConsoleLeave =
-    "\x1b[?1000l\x1b[?7h\x1b[0m\x1b[?0c\x1b[?25h\x1b[H\x1b[2J";
+    "\x1b[?1000l\x1b[?7h\x1b[r\x1b[0m\x1b[?0c\x1b[?25h\x1b[H\x1b[2J";
 
 constexpr char kWakeResize = 'W';
 constexpr char kWakeRedraw = 'C';
@@ -429,7 +431,9 @@ bool TerminalBackend::drainSignals() {
     const ssize_t n = ::read(gState.wakeRead, buf, sizeof buf);
     if (n <= 0) break;
     for (ssize_t i = 0; i < n; ++i) {
-      if (buf[i] == kWakeRedraw) renderer_.invalidate();
+      // After a resize the terminal may have cut cells or dropped tab stops, also when
+      // the size came back to what it was: nothing on it is trusted any more.
+      if (buf[i] == kWakeRedraw || buf[i] == kWakeResize) renderer_.invalidate();
     }
     changed = true;
   }
@@ -537,8 +541,12 @@ bool TerminalBackend::waitInput(int timeoutMs, std::vector<InputEvent>& out) {
 void TerminalBackend::present(const ScreenBuffer& screen, const CursorState& cursor) {
   if (suspended_) return;
   const std::string bytes = renderer_.render(screen, cursor);
-  if (renderer_.tabStopsChanged()) gState.tabStopsMoved = 1;
+  const bool movesStops = renderer_.tabStopsChanged();
+  if (movesStops) gState.tabStopsMoved = 1;
   writeAll(outFd_, bytes);
+  // A stop (SIGTSTP) in the middle of the write sets the stops back, and the rest of the
+  // frame may then move them again.
+  if (movesStops) gState.tabStopsMoved = 1;
 }
 
 std::string osc52Sequence(std::string_view text) {

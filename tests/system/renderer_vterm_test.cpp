@@ -16,6 +16,7 @@
 
 #include "system/cp437.h"
 #include "system/renderer.h"
+#include "system/terminal_backend.h"
 #include "system/unicode.h"
 
 namespace xot {
@@ -510,6 +511,26 @@ TEST(RendererUnderEmulator, TabStopsAreSetBackToEveryEighthColumn) {
   EXPECT_EQ(emulator.cursor().first, 96);
   emulator.feed("\t");
   EXPECT_EQ(emulator.cursor().first, 99);  // no stop beyond: the last column
+}
+
+// A signal may end the program between a scroll's margins and their reset: the terminal
+// given back scrolls the user's whole screen again, whichever kind it is.
+TEST(RendererUnderEmulator, TerminalGivenBackMidScrollScrollsTheWholeScreen) {
+  for (const TerminalType type : {TerminalType::Xterm, TerminalType::LinuxConsole}) {
+    Emulator emulator(40, 12);
+    emulator.feed(std::string(enterSequence(type)));
+    emulator.feed("\x1b[3;9r");  // the frame got this far
+    emulator.feed(std::string(tabStopRestore()));
+    emulator.feed(std::string(leaveSequence(type)) + "\x1b[H\x1b[2J");
+    for (int i = 0; i < 20; ++i) emulator.feed("line " + std::to_string(i) + "\r\n");
+    // Twelve rows: the last eleven lines, then the cursor's empty row.
+    for (int y = 0; y < 11; ++y) {
+      std::string row;
+      for (int x = 0; x < 7; ++x) row += emulator.text(emulator.cell(x, y));
+      EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), "line " + std::to_string(y + 9))
+          << "row " << y << (type == TerminalType::Xterm ? " (xterm)" : " (console)");
+    }
+  }
 }
 
 // The editor's own case: characters typed one by one in one colour while an indicator in

@@ -24,8 +24,8 @@ namespace xot {
 namespace {
 
 constexpr std::string_view kLeave =
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[0m\x1b[2J\x1b[0 q"
-    "\x1b[?25h\x1b[?1049l";
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036;1039r\x1b[?7h\x1b[r\x1b[0m\x1b[2J"
+    "\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 TerminalBackend* gLeftOpen = nullptr;
 
@@ -245,6 +245,33 @@ TEST_F(PtyTest, PresentWritesTheRenderedFrame) {
   screen.at(1, 0).ch = 0x01;
   backend->present(screen, CursorState{});
   EXPECT_NE(readUntil("O\u263A").find("\x1b[37;40m\x1b[2J\x1b[HO\u263A"), std::string::npos);
+}
+
+// A resize and back to the same size may have cut the terminal's cells or dropped its tab
+// stops (tmux drops them all): the next frame is drawn whole, not as a difference.
+TEST_F(PtyTest, AResizeAndBackDrawsTheNextFrameWhole) {
+  auto backend = TerminalBackend::create(slave, slave);
+  ASSERT_NE(backend, nullptr);
+  ScreenBuffer screen(80, 25);
+  for (int x = 0; x < 6; ++x) screen.at(x + 70, 3).ch = static_cast<char32_t>("marker"[x]);
+  const CursorState cursor{0, 24, true, CursorShape::Underline};
+  backend->present(screen, cursor);
+  readUntil("marker");
+  for (const int columns : {40, 80}) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = 25;
+    ::ioctl(master, TIOCSWINSZ, &ws);
+    ::raise(SIGWINCH);
+  }
+  std::vector<InputEvent> out;
+  ASSERT_TRUE(backend->waitInput(5000, out));
+  ASSERT_EQ(backend->width(), 80);
+  received.clear();
+  backend->present(screen, cursor);
+  const std::string frame = readUntil("marker");
+  EXPECT_NE(frame.find("\x1b[2J"), std::string::npos) << "the screen cleared and drawn again";
+  EXPECT_NE(frame.find("marker"), std::string::npos);
 }
 
 // Frames that moved the terminal's tab stops have them set back when the terminal is given
@@ -533,7 +560,7 @@ TEST_F(PtyTest, StartUpBytesFollowTerm) {
   const std::string xtermEnter =
       "\x1b[?1049h\x1b[?7l\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
   const std::string consoleEnter = "\x1b[?7l\x1b[?1000h";
-  const std::string consoleLeave = "\x1b[?1000l\x1b[?7h\x1b[0m\x1b[?0c\x1b[?25h\x1b[H\x1b[2J";
+  const std::string consoleLeave = "\x1b[?1000l\x1b[?7h\x1b[r\x1b[0m\x1b[?0c\x1b[?25h\x1b[H\x1b[2J";
   struct Case {
     const char* term;
     TerminalType type;
