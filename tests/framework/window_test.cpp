@@ -247,6 +247,49 @@ TEST_F(DesktopFixture, AWindowClosedInsideAHandlerIsDestroyedOnlyWhenTheHandlerR
   }
 }
 
+// Windows closed while a modal dialog runs from outside any handler (as the application
+// runs its dialogs): the current window that the dialog closed is not given the focus back
+// after the run, and a modal window closed by close() ends its run instead of vanishing
+// while its loop still runs.
+class Watched : public Window {
+ public:
+  explicit Watched(bool* aGone) : Window(Rect(0, 0, 20, 6), "watched", 0), gone(aGone) {}
+  ~Watched() override { *gone = true; }
+  bool* gone;
+};
+
+class ClosesItself : public Window {
+ public:
+  ClosesItself() : Window(Rect(0, 0, 10, 5), "self", 0) {}
+  void handleEvent(Event& event) override {
+    Window::handleEvent(event);
+    if (event.what == kEvCommand && event.message.command == kCmCloseTarget) {
+      close();
+      clearEvent(event);
+      title = "still whole";
+    }
+  }
+};
+
+TEST_F(DesktopFixture, WindowsClosedWhileADialogRunsAtTopLevel) {
+  bool gone = false;
+  Window* other = open(Rect(30, 0, 50, 6), 0);
+  auto* w = desktop->insert(std::make_unique<Watched>(&gone));
+  w->select();
+  ASSERT_EQ(desktop->current(), w);
+  root.queue = {test::commandEvent(kCmCloseTarget)};
+  auto dialog = std::make_unique<Closer>(w);
+  EXPECT_EQ(desktop->execView(dialog.get()), kCmOk);
+  EXPECT_TRUE(gone) << "destroyed once the run is over";
+  EXPECT_EQ(desktop->current(), other);
+
+  auto* self = desktop->insert(std::make_unique<ClosesItself>());
+  root.queue = {test::commandEvent(kCmCloseTarget)};
+  EXPECT_EQ(desktop->execView(self), kCmCancel);
+  EXPECT_EQ(self->title, "still whole");
+  View::destroy(self);  // whoever ran it disposes of it
+}
+
 TEST_F(DesktopFixture, FrameIconsAndTitleDragWorkWithTheMouse) {
   Window* w = open(Rect(10, 5, 30, 12), 1);
   // Click on the zoom icon: the frame posts kCmZoom to the window.

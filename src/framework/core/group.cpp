@@ -130,7 +130,10 @@ void Group::eventError(Event& event) {
 
 void Group::handleEventGuarded(Event& event) {
   try {
-    handleEvent(event);
+    {
+      Running running;
+      handleEvent(event);
+    }
     if (event.what != kEvNothing) eventError(event);
   } catch (const std::bad_alloc&) {
     // What the event asked for could not be done; what it freed on the way out lets the
@@ -163,6 +166,14 @@ void Group::endModal(uint16_t command) {
 
 uint16_t Group::execView(View* p) {
   if (p == nullptr) return kCmCancel;
+  const uint16_t result = runModal(p);
+  // What closed while p ran (the view that was current among them) goes now.
+  if (handlersRunning_ == 0) destroyClosedViews();
+  return result;
+}
+
+uint16_t Group::runModal(View* p) {
+  Running running;
   uint16_t saveOptions = p->options;
   Group* saveOwner = p->owner_;
   View* saveTop = topView();

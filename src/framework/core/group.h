@@ -127,6 +127,7 @@ class Group : public View {
   // p is null).
   bool ringHolds(const View* p) const;
   void routeTo(View* p, Event& event);
+  uint16_t runModal(View* p);
   // Runs body with the locks of this group and of every group above it lifted (drawing
   // the outermost one that was locked first), then puts them back.
   template <class Body>

@@ -593,10 +593,6 @@ void* View::message(View* receiver, uint16_t what, uint16_t command, void* infoP
 int View::handlersRunning_ = 0;
 
 void View::deliver(View* p, Event& event) {
-  struct Running {
-    Running() { ++handlersRunning_; }
-    ~Running() { --handlersRunning_; }
-  };
   {
     Running running;
     p->handleEvent(event);

@@ -154,6 +154,11 @@ class View : public Streamable {
   static CursorState screenCursor;
   // The width and height of the shadow of views in kSfShadow state.
   static Point shadowSize;
+  // Counts a running handler (or modal loop) for the time it lives.
+  struct Running {
+    Running() { ++handlersRunning_; }
+    ~Running() { --handlersRunning_; }
+  };
 
   // ---- Links ----
   View* nextView() const;  // next in the owner's z-order, null after the last

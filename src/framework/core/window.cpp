@@ -33,6 +33,11 @@ void Window::init() {
 
 void Window::close() {
   if (!valid(kCmClose)) return;
+  if (state & kSfModal) {
+    // A window run modally ends its run; whoever ran it disposes of it.
+    endModal(kCmCancel);
+    return;
+  }
   if (owner_ != nullptr) {
     owner_->destroyAfterEvent(this);
   } else {
