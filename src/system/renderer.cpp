@@ -299,29 +299,9 @@ std::string_view tabStopRestore() {
 
 void Renderer::invalidate() {
   known_ = false;
-  pen_ = cursorX_ = cursorY_ = cursorVisible_ = cursorShape_ = -1;
-  atEdge_ = false;
+  term_.pen = term_.cursorX = term_.cursorY = term_.cursorVisible = term_.cursorShape = -1;
+  term_.atEdge = false;
   tabStopsChanged_ = false;
-}
-
-Renderer::TerminalState Renderer::state() const {
-  return {pen_,    cursorX_, cursorY_, cursorVisible_, cursorShape_, savedPen_,
-          savedX_, savedY_,  atEdge_,  tabsKnown_,     clearTabs_,   tabStops_};
-}
-
-void Renderer::restore(const TerminalState& s) {
-  pen_ = s.pen;
-  cursorX_ = s.cursorX;
-  cursorY_ = s.cursorY;
-  cursorVisible_ = s.cursorVisible;
-  cursorShape_ = s.cursorShape;
-  savedPen_ = s.savedPen;
-  savedX_ = s.savedX;
-  savedY_ = s.savedY;
-  atEdge_ = s.atEdge;
-  tabsKnown_ = s.tabsKnown;
-  clearTabs_ = s.clearTabs;
-  tabStops_ = s.tabStops;
 }
 
 bool Renderer::isBlank(const Cell& c) const {
@@ -335,9 +315,9 @@ bool Renderer::looksSame(const Cell& shown, const Cell& wanted) const {
 }
 
 bool Renderer::fitsPen(const Cell& c) const {
-  if (pen_ < 0) return false;
-  if (pen_ == c.attr) return true;
-  return mode_ == ColorMode::Color && isBlank(c) && background(c.attr) == background(pen_);
+  if (term_.pen < 0) return false;
+  if (term_.pen == c.attr) return true;
+  return mode_ == ColorMode::Color && isBlank(c) && background(c.attr) == background(term_.pen);
 }
 
 // Each frame is sent the shortest of up to four ways: with or without the scroll that looks
@@ -360,27 +340,27 @@ std::string Renderer::render(const ScreenBuffer& frame, const CursorState& curso
   markChangedRows(screen);
   Scroll plan;
   if (!cleared && mode_ == ColorMode::Color) plan = planScroll(screen);
-  const TerminalState start = state();
+  const TerminalState start = term_;
   sendFrame(screen, cursor, cleared);
   if (plan.by != 0) {
-    const TerminalState plain = state();
+    const TerminalState plain = term_;
     const std::string plainBytes = out_;
     const std::vector<int> plainMoves = movedTo_;
     const bool plainByPen = sentByPen_;
-    restore(start);
+    term_ = start;
     out_.clear();
     scroll(screen, plan);
     markChangedRows(screen);
     sendFrame(screen, cursor, cleared);
     if (plainBytes.size() <= out_.size()) {
       out_ = plainBytes;
-      restore(plain);
+      term_ = plain;
       movedTo_ = plainMoves;
       sentByPen_ = plainByPen;
     }
   }
   for (const int x : movedTo_) tabVotes_[static_cast<size_t>(x)] += 8;
-  if (tabsKnown_) tabStopsChanged_ = true;
+  if (term_.tabsKnown) tabStopsChanged_ = true;
   std::swap(shown_, mended_);  // the frame sent is what the terminal shows
   known_ = true;
   return out_;
@@ -389,7 +369,7 @@ std::string Renderer::render(const ScreenBuffer& frame, const CursorState& curso
 // Sends the frame's changes to what shown_ holds (its changed rows marked), in row order or
 // pen by pen, whichever is shorter.
 void Renderer::sendFrame(const ScreenBuffer& screen, const CursorState& cursor, bool cleared) {
-  savedPen_ = -1;
+  term_.savedPen = -1;
   // A cleared screen is sent in row order only and sets no tab stops: the first frame comes
   // sooner.
   passPens_.clear();
@@ -397,26 +377,26 @@ void Renderer::sendFrame(const ScreenBuffer& screen, const CursorState& cursor, 
   if (!cleared) choosePens(screen);
   saveNearTarget(screen);
   wantedStops_.clear();
-  clearTabs_ = false;
+  term_.clearTabs = false;
   if (!cleared) chooseTabStops(screen);
-  const TerminalState start = state();
+  const TerminalState start = term_;
   const size_t mark = out_.size();
   movedTo_.clear();
   sendCells(screen, cursor, false);
   sentByPen_ = false;
   if (passPens_.size() > 1) {
     sentByPen_ = true;
-    const TerminalState rowOrder = state();
+    const TerminalState rowOrder = term_;
     const std::string rows = out_.substr(mark);
     const std::vector<int> rowMoves = movedTo_;
-    restore(start);
+    term_ = start;
     out_.resize(mark);
     movedTo_.clear();
     sendCells(screen, cursor, true);
     if (rows.size() <= out_.size() - mark) {
       out_.resize(mark);
       out_ += rows;
-      restore(rowOrder);
+      term_ = rowOrder;
       movedTo_ = rowMoves;
       sentByPen_ = false;
     }
@@ -436,7 +416,7 @@ void Renderer::sendCells(const ScreenBuffer& screen, const CursorState& cursor, 
       int next = 0;
       if (sent > 0) {
         int nearest = -1;
-        const int h = screen.height(), from = std::max(cursorY_, 0);
+        const int h = screen.height(), from = std::max(term_.cursorY, 0);
         for (int p = 1; p < passes; ++p) {
           if (done[p]) continue;
           pass_ = p;
@@ -468,21 +448,23 @@ void Renderer::sendCells(const ScreenBuffer& screen, const CursorState& cursor, 
     return;
   }
   // DECRC also brings back the pen saved with the place.
-  if (savedPen_ >= 0) {
-    const size_t restore = 2 + cursorMove(savedX_, savedY_, cursor.x, cursor.y, tabStops_).size();
-    if (restore <= cursorMove(cursorX_, cursorY_, cursor.x, cursor.y, tabStops_).size()) {
+  if (term_.savedPen >= 0) {
+    const size_t restore =
+        2 + cursorMove(term_.savedX, term_.savedY, cursor.x, cursor.y, term_.tabStops).size();
+    if (restore <=
+        cursorMove(term_.cursorX, term_.cursorY, cursor.x, cursor.y, term_.tabStops).size()) {
       out_ +=
           "\x1b"
           "8";
-      cursorX_ = savedX_;
-      cursorY_ = savedY_;
-      atEdge_ = false;
-      pen_ = savedPen_;
+      term_.cursorX = term_.savedX;
+      term_.cursorY = term_.savedY;
+      term_.atEdge = false;
+      term_.pen = term_.savedPen;
     }
   }
   moveTo(cursor.x, cursor.y);
   const int shape = static_cast<int>(cursor.shape);
-  if (cursorShape_ != shape) {
+  if (term_.cursorShape != shape) {
     // Blinking block (1) or blinking underline (3), as the PC cursor blinks; the Linux
     // console's own sequence has full block 6 and underline 2.
     if (linuxConsole_) {
@@ -490,7 +472,7 @@ void Renderer::sendCells(const ScreenBuffer& screen, const CursorState& cursor, 
     } else {
       out_ += cursor.shape == CursorShape::Block ? "\x1b[1 q" : "\x1b[3 q";
     }
-    cursorShape_ = shape;
+    term_.cursorShape = shape;
   }
   showCursor(true);
 }
@@ -561,7 +543,7 @@ void Renderer::choosePens(const ScreenBuffer& screen) {
 // clear lead in the recent moves (fading within a few frames) gets the only stop.
 void Renderer::chooseTabStops(const ScreenBuffer& screen) {
   wantedStops_.clear();
-  clearTabs_ = false;
+  term_.clearTabs = false;
   const int width = screen.width();
   if (width < 2) return;
   tabCount_.assign(static_cast<size_t>(width), 0);
@@ -584,12 +566,13 @@ void Renderer::chooseTabStops(const ScreenBuffer& screen) {
   };
   const auto want = [&](std::vector<int> columns) {
     std::sort(columns.begin(), columns.end());
-    if (tabsKnown_ &&
-        std::includes(tabStops_.begin(), tabStops_.end(), columns.begin(), columns.end()))
+    if (term_.tabsKnown &&
+        std::includes(term_.tabStops.begin(), term_.tabStops.end(), columns.begin(), columns.end()))
       return;
     // Stops that are all wanted stay; any other means clearing them all first.
-    clearTabs_ = !tabsKnown_ ||
-                 !std::includes(columns.begin(), columns.end(), tabStops_.begin(), tabStops_.end());
+    term_.clearTabs =
+        !term_.tabsKnown || !std::includes(columns.begin(), columns.end(), term_.tabStops.begin(),
+                                           term_.tabStops.end());
     wantedStops_ = std::move(columns);
   };
   // Terminals keep stops in the first columns only (the Linux console in 256).
@@ -602,31 +585,33 @@ void Renderer::chooseTabStops(const ScreenBuffer& screen) {
     std::stable_sort(columns.begin(), columns.end(),
                      [&](int a, int b) { return tabCount_[a] > tabCount_[b]; });
     if (columns.size() > 3) columns.resize(3);
-    if (!tabsKnown_ || served(columns) >= served(tabStops_) + 4) want(std::move(columns));
+    if (!term_.tabsKnown || served(columns) >= served(term_.tabStops) + 4) want(std::move(columns));
     return;
   }
   for (int x = 0; x < width; ++x) tabCount_[x] = tabVotes_[x] + 8 * tabCount_[x];
   const int best = static_cast<int>(
       std::max_element(tabCount_.begin() + 1, tabCount_.begin() + usable) - tabCount_.begin());
   int present = 0;
-  for (const int s : tabStops_) present = std::max(present, tabCount_[s]);
+  for (const int s : term_.tabStops) present = std::max(present, tabCount_[s]);
   if (tabCount_[best] >= present + 24) want({best});
 }
 
 // Sets a wanted tab stop where the cursor now is.
 void Renderer::markStop() {
-  if (cursorX_ < 1 || !std::binary_search(wantedStops_.begin(), wantedStops_.end(), cursorX_) ||
-      (tabsKnown_ && !clearTabs_ &&
-       std::binary_search(tabStops_.begin(), tabStops_.end(), cursorX_)))
+  if (term_.cursorX < 1 ||
+      !std::binary_search(wantedStops_.begin(), wantedStops_.end(), term_.cursorX) ||
+      (term_.tabsKnown && !term_.clearTabs &&
+       std::binary_search(term_.tabStops.begin(), term_.tabStops.end(), term_.cursorX)))
     return;
-  if (clearTabs_) {
+  if (term_.clearTabs) {
     out_ += "\x1b[3g";
-    tabStops_.clear();
-    tabsKnown_ = true;
-    clearTabs_ = false;
+    term_.tabStops.clear();
+    term_.tabsKnown = true;
+    term_.clearTabs = false;
   }
   out_ += "\x1bH";
-  tabStops_.insert(std::upper_bound(tabStops_.begin(), tabStops_.end(), cursorX_), cursorX_);
+  term_.tabStops.insert(
+      std::upper_bound(term_.tabStops.begin(), term_.tabStops.end(), term_.cursorX), term_.cursorX);
 }
 
 bool Renderer::changesFrom(const ScreenBuffer& screen, int x, int y) const {
@@ -643,17 +628,19 @@ void Renderer::saveCursor() {
   out_ +=
       "\x1b"
       "7";
-  savedPen_ = pen_;
-  savedX_ = cursorX_;
-  savedY_ = cursorY_;
+  term_.savedPen = term_.pen;
+  term_.savedX = term_.cursorX;
+  term_.savedY = term_.cursorY;
 }
 
 // Where the cursor passes the place it must end at (a typed character is drawn just before
 // it) and more cells follow, DECSC keeps that place and the pen: DECRC later returns to
 // both in two bytes, and the next frame likely starts in that pen again.
 void Renderer::saveAtTarget(const ScreenBuffer& screen) {
-  if (savedPen_ >= 0 || cursorX_ != targetX_ || cursorY_ != targetY_ || cursorX_ < 0) return;
-  if (changesFrom(screen, cursorX_, cursorY_)) saveCursor();
+  if (term_.savedPen >= 0 || term_.cursorX != targetX_ || term_.cursorY != targetY_ ||
+      term_.cursorX < 0)
+    return;
+  if (changesFrom(screen, term_.cursorX, term_.cursorY)) saveCursor();
 }
 
 // The same for a cursor that moves one cell along its row (a blank typed) while the first
@@ -661,9 +648,12 @@ void Renderer::saveAtTarget(const ScreenBuffer& screen) {
 // page turned). A few cells elsewhere (a clock's tick) are not worth it: restoring the pen
 // would only make the next such change set its own again.
 void Renderer::saveNearTarget(const ScreenBuffer& screen) {
-  if (cursorX_ < 0 || cursorY_ != targetY_ || std::abs(cursorX_ - targetX_) > 1 || pen_ < 0) return;
-  if (!looksSame(shown_.at(cursorX_, cursorY_), screen.at(cursorX_, cursorY_))) return;
-  if (cursorX_ == targetX_) {
+  if (term_.cursorX < 0 || term_.cursorY != targetY_ || std::abs(term_.cursorX - targetX_) > 1 ||
+      term_.pen < 0)
+    return;
+  if (!looksSame(shown_.at(term_.cursorX, term_.cursorY), screen.at(term_.cursorX, term_.cursorY)))
+    return;
+  if (term_.cursorX == targetX_) {
     int changes = 0;
     for (int y = 0; y < screen.height() && changes < screen.width(); ++y)
       changes += changedCells(screen, y, y);
@@ -675,7 +665,7 @@ void Renderer::saveNearTarget(const ScreenBuffer& screen) {
     if (!rowChanged_[y]) continue;
     for (int x = 0; x < screen.width(); ++x) {
       if (looksSame(shown_.at(x, y), screen.at(x, y))) continue;
-      if (cursorX_ == targetX_ && dominantPen_ >= 0 && penFits(dominantPen_, screen.at(x, y)))
+      if (term_.cursorX == targetX_ && dominantPen_ >= 0 && penFits(dominantPen_, screen.at(x, y)))
         setAttribute(static_cast<uint8_t>(dominantPen_));
       saveCursor();
       return;
@@ -785,7 +775,7 @@ void Renderer::scroll(const ScreenBuffer& screen, const Scroll& plan) {
   const int top = plan.top, bottom = plan.bottom, bestBy = plan.by;
   const int eraseBackground = plan.background;
   const uint8_t eraseAttr =
-      static_cast<uint8_t>(eraseBackground << 4 | (pen_ >= 0 ? pen_ & 0x0F : 0x07));
+      static_cast<uint8_t>(eraseBackground << 4 | (term_.pen >= 0 ? term_.pen & 0x0F : 0x07));
   setBackground(eraseAttr);
   out_ += "\x1b[";
   appendNumber(out_, top + 1);
@@ -802,8 +792,8 @@ void Renderer::scroll(const ScreenBuffer& screen, const Scroll& plan) {
     appendCsi(out_, std::abs(bestBy), bestBy > 0 ? 'S' : 'T');
   }
   out_ += "\x1b[r";
-  cursorX_ = cursorY_ = -1;  // the margins move the cursor home
-  atEdge_ = false;
+  term_.cursorX = term_.cursorY = -1;  // the margins move the cursor home
+  term_.atEdge = false;
   const ScreenBuffer before = shown_;
   for (int y = top; y <= bottom; ++y) {
     const int from = y + bestBy;
@@ -819,8 +809,8 @@ void Renderer::scroll(const ScreenBuffer& screen, const Scroll& plan) {
 void Renderer::clearScreen(const ScreenBuffer& screen) {
   showCursor(false);
   out_ += "\x1b[0m\x1b[r";
-  pen_ = cursorX_ = cursorY_ = -1;
-  atEdge_ = false;
+  term_.pen = term_.cursorX = term_.cursorY = -1;
+  term_.atEdge = false;
   uint8_t clearAttr = 0x07;
   if (mode_ == ColorMode::Color) {
     std::array<int, 256> count{};
@@ -836,12 +826,12 @@ void Renderer::clearScreen(const ScreenBuffer& screen) {
     }
     setAttribute(clearAttr);
   } else {
-    pen_ = 0x07;  // SGR 0: no bold, underline or reverse
+    term_.pen = 0x07;  // SGR 0: no bold, underline or reverse
   }
   out_ += "\x1b[2J";
   // A terminal of another size, or one given back meanwhile, may have set its own.
-  tabsKnown_ = false;
-  tabStops_.clear();
+  term_.tabsKnown = false;
+  term_.tabStops.clear();
   shown_.resize(screen.width(), screen.height());
   shown_.fill(Cell{' ', clearAttr});
 }
@@ -871,14 +861,15 @@ void Renderer::renderRow(const ScreenBuffer& screen, int y) {
       // as put() would send them, up to where the cursor must stop (the frame's cursor
       // place, a tab stop to set).
       const int run = x;
-      while (x < width && cursorX_ == x && cursorY_ == y && !(y == targetY_ && x == targetX_)) {
+      while (x < width && term_.cursorX == x && term_.cursorY == y &&
+             !(y == targetY_ && x == targetX_)) {
         const Cell& c = screen.at(x, y);
-        if (c.attr != pen_ || c.ch <= ' ' || c.ch > '~' || c.hasMarks() || !changed(x) ||
+        if (c.attr != term_.pen || c.ch <= ' ' || c.ch > '~' || c.hasMarks() || !changed(x) ||
             std::binary_search(wantedStops_.begin(), wantedStops_.end(), x))
           break;
         out_.push_back(static_cast<char>(c.ch));
         ++x;
-        cursorX_ = x;
+        term_.cursorX = x;
       }
       if (x > run) {
         wrote(x, width);
@@ -927,8 +918,8 @@ int Renderer::put(const ScreenBuffer& screen, int x, int y) {
   appendCellGlyph(out_, cell, linuxConsole_);
   const int cells = x + 1 < screen.width() && screen.at(x + 1, y).ch == kWideTail ? 2 : 1;
   if (cells == 2 && x + cells == screen.width()) {
-    cursorX_ = -1;  // terminals differ on where a wide character in the last columns leaves it
-    atEdge_ = false;
+    term_.cursorX = -1;  // terminals differ on where a wide character in the last columns leaves it
+    term_.atEdge = false;
   } else {
     wrote(x + cells, screen.width());
   }
@@ -940,18 +931,18 @@ int Renderer::put(const ScreenBuffer& screen, int x, int y) {
 // move, else by the shortest move. Changed cells are never rewritten so: they are sent (or
 // erased) once, in their own turn.
 void Renderer::reach(const ScreenBuffer& screen, int x, int y) {
-  if (cursorX_ == x && cursorY_ == y) return;  // a run goes on
-  std::string best = cursorMove(cursorX_, cursorY_, x, y, tabStops_);
+  if (term_.cursorX == x && term_.cursorY == y) return;  // a run goes on
+  std::string best = cursorMove(term_.cursorX, term_.cursorY, x, y, term_.tabStops);
   int bridgeFrom = -1;
   std::string bridge;
   // From the cursor along the row, or from the nearest tab stop before the target.
-  const auto stop = std::lower_bound(tabStops_.begin(), tabStops_.end(), x);
-  const int nearStop = stop == tabStops_.begin() ? -1 : *(stop - 1);
-  for (const int from : {cursorY_ == y ? cursorX_ : -1, nearStop}) {
+  const auto stop = std::lower_bound(term_.tabStops.begin(), term_.tabStops.end(), x);
+  const int nearStop = stop == term_.tabStops.begin() ? -1 : *(stop - 1);
+  for (const int from : {term_.cursorY == y ? term_.cursorX : -1, nearStop}) {
     if (from < 0 || from >= x || x - from > kMaxBridge || best.empty()) continue;
-    std::string way = from == cursorX_ && cursorY_ == y
+    std::string way = from == term_.cursorX && term_.cursorY == y
                           ? std::string()
-                          : cursorMove(cursorX_, cursorY_, from, y, tabStops_);
+                          : cursorMove(term_.cursorX, term_.cursorY, from, y, term_.tabStops);
     // A bridge cannot start inside a wide character.
     bool fits = screen.at(from, y).ch != kWideTail;
     const size_t start = way.size();
@@ -970,10 +961,10 @@ void Renderer::reach(const ScreenBuffer& screen, int x, int y) {
     moveTo(x, y);
     return;
   }
-  if (bridgeFrom != cursorX_ || cursorY_ != y) moveTo(bridgeFrom, y);
+  if (bridgeFrom != term_.cursorX || term_.cursorY != y) moveTo(bridgeFrom, y);
   out_ += bridge;
-  cursorX_ = x;
-  atEdge_ = false;
+  term_.cursorX = x;
+  term_.atEdge = false;
   markStop();
 }
 
@@ -981,45 +972,45 @@ void Renderer::reach(const ScreenBuffer& screen, int x, int y) {
 // though a terminal that waits to wrap keeps it just beyond: the column counts as unknown,
 // except that a move straight up or down keeps it.
 void Renderer::wrote(int nextX, int width) {
-  atEdge_ = nextX >= width;
-  cursorX_ = atEdge_ ? -1 : nextX;
+  term_.atEdge = nextX >= width;
+  term_.cursorX = term_.atEdge ? -1 : nextX;
   markStop();
 }
 
 void Renderer::moveTo(int x, int y) {
-  if (x > 0 && x != cursorX_) movedTo_.push_back(x);
-  std::string move = cursorMove(cursorX_, cursorY_, x, y, tabStops_);
-  if (atEdge_ && cursorY_ >= 0 && y != cursorY_ && x == shown_.width() - 1)
-    keepShorter(move, verticalMove(cursorY_, y));
+  if (x > 0 && x != term_.cursorX) movedTo_.push_back(x);
+  std::string move = cursorMove(term_.cursorX, term_.cursorY, x, y, term_.tabStops);
+  if (term_.atEdge && term_.cursorY >= 0 && y != term_.cursorY && x == shown_.width() - 1)
+    keepShorter(move, verticalMove(term_.cursorY, y));
   out_ += move;
-  cursorX_ = x;
-  cursorY_ = y;
-  atEdge_ = false;
+  term_.cursorX = x;
+  term_.cursorY = y;
+  term_.atEdge = false;
   markStop();
 }
 
 void Renderer::showCursor(bool visible) {
-  if (cursorVisible_ == static_cast<int>(visible)) return;
+  if (term_.cursorVisible == static_cast<int>(visible)) return;
   out_ += visible ? "\x1b[?25h" : "\x1b[?25l";
-  cursorVisible_ = visible;
+  term_.cursorVisible = visible;
 }
 
 void Renderer::setBackground(uint8_t attr) {
-  if (pen_ < 0) {
+  if (term_.pen < 0) {
     setAttribute(attr);
-  } else if (background(static_cast<uint8_t>(pen_)) != background(attr)) {
-    setAttribute(static_cast<uint8_t>((pen_ & 0x0F) | (attr & 0xF0)));
+  } else if (background(static_cast<uint8_t>(term_.pen)) != background(attr)) {
+    setAttribute(static_cast<uint8_t>((term_.pen & 0x0F) | (attr & 0xF0)));
   }
 }
 
 void Renderer::setAttribute(uint8_t attr) {
-  if (pen_ == attr) return;
+  if (term_.pen == attr) return;
   if (mode_ == ColorMode::Monochrome) {
     setMonochrome(attr);
   } else {
     setColor(attr);
   }
-  pen_ = attr;
+  term_.pen = attr;
 }
 
 void Renderer::setColor(uint8_t attr) {
@@ -1033,8 +1024,8 @@ void Renderer::setColor(uint8_t attr) {
     return (bg & 8 ? 100 : 40) + kAnsiOfPc[bg & 7];
   };
   std::string parts;
-  if (pen_ < 0 || fgCode(pen_) != fgCode(attr)) addPart(parts, fgCode(attr));
-  if (pen_ < 0 || bgCode(pen_) != bgCode(attr)) addPart(parts, bgCode(attr));
+  if (term_.pen < 0 || fgCode(term_.pen) != fgCode(attr)) addPart(parts, fgCode(attr));
+  if (term_.pen < 0 || bgCode(term_.pen) != bgCode(attr)) addPart(parts, bgCode(attr));
   appendSgr(out_, parts);
 }
 
@@ -1042,10 +1033,10 @@ void Renderer::setMonochrome(uint8_t attr) {
   const uint8_t want = monochromeStyle(attr);
   std::string parts;
   uint8_t have = 0;
-  if (pen_ < 0) {
+  if (term_.pen < 0) {
     parts.push_back('0');  // not operator=: gcc 12 warns falsely (-Wrestrict) on it
   } else {
-    have = monochromeStyle(static_cast<uint8_t>(pen_));
+    have = monochromeStyle(static_cast<uint8_t>(term_.pen));
   }
   struct Bit {
     uint8_t bit;

@@ -60,15 +60,25 @@ class Renderer {
   bool sentByPen() const { return sentByPen_; }
 
  private:
-  // What the terminal is set to, as far as this renderer knows: saved and restored to try
-  // two orders of sending one frame.
+  // What the terminal is set to, as far as this renderer knows (-1: unknown); a copy is
+  // kept to try two orders of sending one frame.
   struct TerminalState {
-    int pen, cursorX, cursorY, cursorVisible, cursorShape, savedPen, savedX, savedY;
-    bool atEdge, tabsKnown, clearTabs;
+    int pen = -1;
+    int cursorX = -1;
+    int cursorY = -1;
+    bool atEdge = false;  // the cursor is in, or just beyond, the last column (cursorX -1)
+    int cursorVisible = -1;
+    int cursorShape = -1;
+    // The pen and place saved by DECSC (-1: none).
+    int savedPen = -1;
+    int savedX = -1;
+    int savedY = -1;
+    // The terminal's tab stops, when known (set by this renderer after clearing all).
+    bool tabsKnown = false;
     std::vector<int> tabStops;
+    // Whether the stops this frame wants are set after clearing all the others.
+    bool clearTabs = false;
   };
-  TerminalState state() const;
-  void restore(const TerminalState& s);
 
   void clearScreen(const ScreenBuffer& screen);
   void markChangedRows(const ScreenBuffer& screen);
@@ -128,26 +138,13 @@ class Renderer {
   int pass_ = -1;                 // the pass being sent; -1: all cells in row order
   int dominantPen_ = -1;          // the attribute most changed cells of the frame have
   std::string out_;
-  // What the terminal is set to; -1 for unknown.
-  int pen_ = -1;
-  int cursorX_ = -1;
-  int cursorY_ = -1;
-  bool atEdge_ = false;  // the cursor is in, or just beyond, the last column (cursorX_ -1)
-  int cursorVisible_ = -1;
-  int cursorShape_ = -1;
-  // This frame's cursor place (-1: hidden), and the pen saved with it by DECSC (-1: none).
+  TerminalState term_;
+  // This frame's cursor place (-1: hidden).
   int targetX_ = -1;
   int targetY_ = -1;
-  int savedPen_ = -1;
-  int savedX_ = -1;
-  int savedY_ = -1;
-  // The terminal's tab stops, when known (set by this renderer after clearing all).
-  bool tabsKnown_ = false;
-  std::vector<int> tabStops_;
   // The stops this frame sets where the cursor comes to them, the others cleared first
-  // when clearTabs_.
+  // when term_.clearTabs.
   std::vector<int> wantedStops_;
-  bool clearTabs_ = false;
   bool tabStopsChanged_ = false;
   bool sentByPen_ = false;
 };

@@ -430,16 +430,16 @@ bool TerminalBackend::drainSignals() {
   for (;;) {
     const ssize_t n = ::read(gState.wakeRead, buf, sizeof buf);
     if (n <= 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      // After a resize the terminal may have cut cells or dropped tab stops, also when
-      // the size came back to what it was: nothing on it is trusted any more.
-      if (buf[i] == kWakeRedraw || buf[i] == kWakeResize) renderer_.invalidate();
-    }
     changed = true;
   }
-  // Reported even when the size is the same: after a redraw request, or a resize and back,
-  // the caller lays out and draws everything again.
-  if (changed) updateSize();
+  // Both wake-ups (a redraw request, a resize) mean nothing on the terminal is trusted any
+  // more: after a resize it may have cut cells or dropped tab stops, also when the size came
+  // back to what it was. Reported even when the size is the same: the caller lays out and
+  // draws everything again.
+  if (changed) {
+    renderer_.invalidate();
+    updateSize();
+  }
   return changed;
 }
 
